@@ -1,0 +1,242 @@
+#include "pack.h"
+
+#include <brotli/encode.h>
+#include <openssl/evp.h>
+#include <openssl/sha.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <system_error>
+
+namespace lumaroc::packer {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool valid_utf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t len;
+    std::uint32_t cp;
+    if (c < 0x80) { ++i; continue; }
+    if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; }
+    else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; }
+    else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; }
+    else return false;
+    if (i + len > s.size()) return false;
+    for (std::size_t k = 1; k < len; ++k) {
+      const auto cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+        (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+      return false;
+    i += len;
+  }
+  return true;
+}
+
+// A request is cut at "?" and "#", and "\" splits segments, so a name holding
+// one of them can never be looked up.
+void check_reachable(const std::string& key, const fs::path& file) {
+  for (char c : key) {
+    if (c == '?' || c == '#' || c == '\\')
+      throw PackError(file.string() + ": file name contains '" + std::string(1, c) +
+                      "', which no request can reach");
+  }
+  if (!valid_utf8(key)) throw PackError(file.string() + ": file name is not valid UTF-8");
+}
+
+std::vector<std::uint8_t> read_file(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw PackError(file.string() + ": cannot read file");
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw PackError(file.string() + ": read error");
+  return bytes;
+}
+
+using Digest = std::array<std::uint8_t, 32>;
+
+Digest sha256(const std::vector<std::uint8_t>& bytes) {
+  Digest d{};
+  SHA256(bytes.data(), bytes.size(), d.data());
+  return d;
+}
+
+std::uint64_t first_word(const Digest& d) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v |= std::uint64_t{d[i]} << (8 * i);
+  return v;
+}
+
+std::optional<Layout> try_layout(std::uint64_t hash_key, const std::vector<std::string>& keys) {
+  const auto n = static_cast<std::uint32_t>(keys.size());
+  Layout layout;
+  layout.hash_key = hash_key;
+  if (n == 0) return layout;
+  const std::uint32_t bucket_count = bundle::pair_count_for(n);
+  std::vector<bundle::KeyHash> hashes;
+  hashes.reserve(n);
+  std::vector<std::vector<std::uint32_t>> buckets(bucket_count);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    hashes.push_back(bundle::hash_key(hash_key, keys[i]));
+    buckets[bundle::bucket_of(hashes.back(), bucket_count)].push_back(i);
+  }
+  std::vector<std::uint32_t> order(bucket_count);
+  for (std::uint32_t b = 0; b < bucket_count; ++b) order[b] = b;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](auto a, auto b) { return buckets[a].size() > buckets[b].size(); });
+
+  layout.pairs.assign(bucket_count, {0, 0});
+  layout.slot_of_key.assign(n, 0);
+  std::vector<bool> taken(n, false);
+  std::vector<std::uint32_t> tried;
+  for (std::uint32_t b : order) {
+    const auto& members = buckets[b];
+    if (members.empty()) continue;
+    bool placed = false;
+    for (std::uint32_t d1 = 0; d1 < n && !placed; ++d1) {
+      for (std::uint32_t d2 = 0; d2 < n && !placed; ++d2) {
+        tried.clear();
+        bool ok = true;
+        for (std::uint32_t k : members) {
+          const std::uint32_t s = bundle::slot_of(hashes[k], {d1, d2}, n);
+          if (taken[s] || std::find(tried.begin(), tried.end(), s) != tried.end()) { ok = false; break; }
+          tried.push_back(s);
+        }
+        if (!ok) continue;
+        for (std::size_t m = 0; m < members.size(); ++m) {
+          taken[tried[m]] = true;
+          layout.slot_of_key[members[m]] = tried[m];
+        }
+        layout.pairs[b] = {d1, d2};
+        placed = true;
+      }
+    }
+    if (!placed) return std::nullopt;
+  }
+  return layout;
+}
+
+}  // namespace
+
+bool segment_less(const std::string& a, const std::string& b) {
+  auto split = [](const std::string& s) {
+    std::vector<std::string_view> parts;
+    std::string_view v(s);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= v.size(); ++i) {
+      if (i == v.size() || v[i] == '/') { parts.push_back(v.substr(start, i - start)); start = i + 1; }
+    }
+    return parts;
+  };
+  const auto pa = split(a), pb = split(b);
+  return std::lexicographical_compare(pa.begin(), pa.end(), pb.begin(), pb.end(),
+                                      [](std::string_view x, std::string_view y) {
+                                        return std::lexicographical_compare(
+                                            x.begin(), x.end(), y.begin(), y.end(), [](char l, char r) {
+                                              return static_cast<unsigned char>(l) < static_cast<unsigned char>(r);
+                                            });
+                                      });
+}
+
+std::vector<SourceFile> collect(const fs::path& root) {
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) throw PackError(root.string() + ": not a directory");
+  std::vector<SourceFile> files;
+  fs::recursive_directory_iterator it(root, fs::directory_options::none, ec), end;
+  if (ec) throw PackError(root.string() + ": " + ec.message());
+  for (; it != end; it.increment(ec)) {
+    if (ec) throw PackError(root.string() + ": " + ec.message());
+    if (it->is_symlink() || !it->is_regular_file()) continue;
+    const fs::path rel = it->path().lexically_relative(root);
+    std::string key;
+    for (const auto& part : rel) key += "/" + part.string();
+    check_reachable(key, it->path());
+    files.push_back({std::move(key), read_file(it->path())});
+  }
+  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+  return files;
+}
+
+std::vector<std::uint8_t> compress(const std::vector<std::uint8_t>& bytes) {
+  std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(bytes.size()) + 16);
+  std::size_t size = out.size();
+  if (!BrotliEncoderCompress(9, 22, BROTLI_MODE_GENERIC, bytes.size(), bytes.data(), &size, out.data()))
+    throw PackError("brotli compression failed");
+  out.resize(size);
+  return out;
+}
+
+std::string script_hash(const std::vector<std::uint8_t>& bytes) {
+  std::vector<std::uint8_t> lf;
+  lf.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    lf.push_back(bytes[i]);
+  }
+  const Digest d = sha256(lf);
+  unsigned char b64[4 * ((32 + 2) / 3) + 1];
+  EVP_EncodeBlock(b64, d.data(), static_cast<int>(d.size()));
+  return "'sha256-" + std::string(reinterpret_cast<char*>(b64)) + "'";
+}
+
+Layout lay_out(const std::vector<std::string>& keys, const std::vector<std::uint8_t>& seed) {
+  Digest d = sha256(seed);
+  for (std::uint32_t attempt = 0;; ++attempt) {
+    if (auto layout = try_layout(first_word(d), keys)) return *layout;
+    if (attempt == 1000) throw PackError("no perfect-hash layout found (duplicate keys?)");
+    std::vector<std::uint8_t> next(d.begin(), d.end());
+    next.push_back(static_cast<std::uint8_t>(attempt));
+    d = sha256(next);
+  }
+}
+
+PackedBundle::PackedBundle(std::uint64_t hash_key, std::vector<bundle::Displacement> pairs,
+                           std::vector<PackedFile> slots, std::vector<std::string> script_hashes)
+    : pairs_(std::move(pairs)), slots_(std::move(slots)), script_hashes_(std::move(script_hashes)) {
+  for (const auto& f : slots_) entries_.push_back({f.key, f.stream, f.size});
+  for (const auto& h : script_hashes_) hash_sources_.push_back({bundle::HashKind::script, h});
+  table_ = {hash_key, {pairs_, entries_}, hash_sources_, {}};
+}
+
+PackedBundle pack(std::vector<SourceFile> files) {
+  // The seed covers every key and byte, so the same directory always
+  // gives the same table.
+  std::vector<std::uint8_t> seed;
+  std::vector<std::string> keys;
+  std::vector<std::string> scripts;
+  for (const auto& f : files) {
+    seed.insert(seed.end(), f.key.begin(), f.key.end());
+    seed.push_back(0);
+    const Digest d = sha256(f.bytes);
+    seed.insert(seed.end(), d.begin(), d.end());
+    keys.push_back(f.key);
+  }
+  std::vector<const SourceFile*> js;
+  for (const auto& f : files)
+    if (f.key.size() >= 3 && f.key.compare(f.key.size() - 3, 3, ".js") == 0) js.push_back(&f);
+  std::sort(js.begin(), js.end(), [](auto* a, auto* b) { return segment_less(a->key, b->key); });
+  for (auto* f : js) scripts.push_back(script_hash(f->bytes));
+
+  const Layout layout = lay_out(keys, seed);
+  std::vector<PackedFile> slots(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (files[i].bytes.size() > UINT32_MAX) throw PackError(files[i].key + ": file too large");
+    auto& slot = slots[layout.slot_of_key[i]];
+    slot.key = std::move(files[i].key);
+    slot.size = static_cast<std::uint32_t>(files[i].bytes.size());
+    slot.stream = compress(files[i].bytes);
+  }
+  return PackedBundle(layout.hash_key, layout.pairs, std::move(slots), std::move(scripts));
+}
+
+PackedBundle pack_directory(const fs::path& root) { return pack(collect(root)); }
+
+}  // namespace lumaroc::packer

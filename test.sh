@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: the suite,
+# the suite again under ASan+UBSan, the threaded host code under TSan, and
+# the fuzzers for a short time.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/build.sh
+jobs=$(nproc)
+
+echo "== test suite"
+ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
+
+echo "== unit tests under ASan+UBSan"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DLUMAROC_SANITIZE=ON -DLUMAROC_BENCH=OFF >/dev/null
+cmake --build build-asan -j"$jobs" --target lumaroc_unit
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan -L unit --output-on-failure -j"$jobs"
+
+if grep -q 'lumaroc_tsan' build/CMakeCache.txt 2>/dev/null || [ -f scripts/tsan.sh ]; then
+  echo "== threaded host code under TSan"
+  ./scripts/tsan.sh
+fi
+
+echo "== fuzzers"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DLUMAROC_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-fuzz -j"$jobs"
+mkdir -p build-fuzz/corpus
+for f in answer_fuzz table_fuzz; do
+  mkdir -p "build-fuzz/corpus/$f"
+  "build-fuzz/tests/fuzz/$f" -max_total_time="${FUZZ_SECONDS:-30}" -print_final_stats=0 \
+    "build-fuzz/corpus/$f" 2>build-fuzz/$f.log || { tail -50 build-fuzz/$f.log; exit 1; }
+  echo "$f: $(grep -c '' build-fuzz/$f.log) log lines, no crash"
+done
+echo "test.sh: all passed"

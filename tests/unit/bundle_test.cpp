@@ -1,0 +1,90 @@
+// The bundle reader over a fixture packed by the real packer at build time.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "bundle/bundle.h"
+
+namespace lumaroc::bundle {
+const Table& fixture_table();
+}
+
+using lumaroc::bundle::Bundle;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::uint8_t> read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TEST(Bundle, EveryFileIsFoundByteForByte) {
+  const Bundle bundle(lumaroc::bundle::fixture_table());
+  const fs::path root = LUMAROC_FIXTURE_DIR;
+  std::size_t files = 0;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    if (!e.is_regular_file()) continue;
+    ++files;
+    const std::string key = "/" + fs::relative(e.path(), root).generic_string();
+    const auto got = bundle.get(key);
+    ASSERT_TRUE(got.has_value()) << key;
+    EXPECT_EQ(*got, read(e.path())) << key;
+  }
+  EXPECT_EQ(files, bundle.entries().size());
+  EXPECT_EQ(lumaroc::bundle::fixture_table().files.pairs.size(), (files + 4) / 5);
+}
+
+TEST(Bundle, KeysMatchExactly) {
+  const Bundle bundle(lumaroc::bundle::fixture_table());
+  for (const char* absent : {"/zh", "/zh/", "zh/index.html", "/zh/index.html/", "/ZH/INDEX.HTML",
+                             "/zh/Index.html", "/zh/tags/%E8%B1%86%E7%A7%91%E6%A4%8D%E7%89%A9/index.html",
+                             "", "/"})
+    EXPECT_FALSE(bundle.get(absent).has_value()) << absent;
+  EXPECT_TRUE(bundle.get("/zh/index.html").has_value());
+  EXPECT_TRUE(bundle.get("/zh/tags/豆科植物/index.html").has_value());
+  EXPECT_TRUE(bundle.get("/zh/cloudhub/2025-dɑhuɑng/index.html").has_value());
+}
+
+TEST(Bundle, DamagedStreamIsAbsent) {
+  const auto& original = lumaroc::bundle::fixture_table();
+  std::vector<lumaroc::bundle::Entry> slots(original.files.slots.begin(), original.files.slots.end());
+  std::vector<std::vector<std::uint8_t>> damaged;
+  for (auto& e : slots) {
+    auto& bytes = damaged.emplace_back(e.data.begin(), e.data.end());
+    if (e.key == "/zh/index.html") {
+      for (auto& b : bytes) b ^= 0x5a;
+    } else if (e.key == "/robots.txt") {
+      bytes.resize(bytes.size() / 2);  // truncated stream
+    }
+    e.data = bytes;
+  }
+  lumaroc::bundle::Table table = original;
+  table.files.slots = slots;
+  const Bundle bundle(table);
+  EXPECT_FALSE(bundle.get("/zh/index.html").has_value());
+  EXPECT_FALSE(bundle.get("/robots.txt").has_value());
+  EXPECT_TRUE(bundle.get("/zh/404.html").has_value());
+}
+
+TEST(Bundle, EmptyTableFindsNothing) {
+  const lumaroc::bundle::Table empty{};
+  EXPECT_FALSE(Bundle(empty).get("/index.html").has_value());
+  EXPECT_TRUE(Bundle(empty).hashes("/index.html").empty());
+}
+
+TEST(Bundle, ScriptHashesInKeyOrderOverLfText) {
+  const Bundle bundle(lumaroc::bundle::fixture_table());
+  const auto hashes = bundle.hashes("/zh/index.html");
+  ASSERT_EQ(hashes.size(), 2u);
+  // Independently computed with Python's hashlib over the LF form.
+  EXPECT_EQ(hashes[0].text, "'sha256-sbXTBzN3pgW2LWsE0YvzBU62ZYFVYIP+zz3T0LaxIns='");  // /js/app.js
+  EXPECT_EQ(hashes[1].text, "'sha256-ijjJ7rB7qPVD+0AguVWeeBuq8l3Y0I9aprZr2810NkY='");  // CR LF file
+  EXPECT_EQ(hashes[1].text.size(), 53u);
+  EXPECT_EQ(hashes[1].kind, lumaroc::bundle::HashKind::script);
+}

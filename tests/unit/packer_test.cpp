@@ -1,0 +1,92 @@
+// The packer: deterministic output, key ordering and its input errors.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "bundle/bundle.h"
+#include "emit.h"
+#include "pack.h"
+
+namespace fs = std::filesystem;
+using namespace lumaroc::packer;
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    path_ = fs::temp_directory_path() / ("lumaroc-packer-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+  void write(const std::string& rel, const std::string& text) const {
+    fs::create_directories((path_ / rel).parent_path());
+    std::ofstream(path_ / rel, std::ios::binary) << text;
+  }
+
+ private:
+  fs::path path_;
+};
+
+}  // namespace
+
+TEST(Packer, SameDirectoryGivesIdenticalOutput) {
+  const auto a = emit_cpp(pack_directory(LUMAROC_FIXTURE_DIR), "t");
+  const auto b = emit_cpp(pack_directory(LUMAROC_FIXTURE_DIR), "t");
+  EXPECT_EQ(a, b);
+}
+
+TEST(Packer, ContentChangesTheHashKey) {
+  TempDir d;
+  d.write("index.html", "one");
+  const auto first = pack_directory(d.path()).hash_key();
+  d.write("index.html", "two");
+  EXPECT_NE(first, pack_directory(d.path()).hash_key());
+}
+
+TEST(Packer, ManyKeysAllFindTheirSlot) {
+  std::vector<SourceFile> files;
+  for (int i = 0; i < 600; ++i) files.push_back({"/zh/tags/term" + std::to_string(i) + "/index.html", {}});
+  const auto packed = pack(files);
+  const lumaroc::bundle::Bundle bundle(packed.table());
+  EXPECT_EQ(packed.pairs().size(), 120u);
+  for (const auto& f : files) EXPECT_NE(bundle.find(f.key), nullptr) << f.key;
+}
+
+TEST(Packer, ScriptKeysSortSegmentBySegment) {
+  EXPECT_TRUE(segment_less("/assets/js/search.js", "/js/a.js"));
+  EXPECT_TRUE(segment_less("/js/z.js", "/pagefind/a.js"));
+  // "/" must not sort by its byte value: "a" < "a-b.js" as segments.
+  EXPECT_TRUE(segment_less("/js/a/b.js", "/js/a-b.js"));
+  EXPECT_FALSE(segment_less("/js/a-b.js", "/js/a/b.js"));
+}
+
+TEST(Packer, RejectsNamesNoRequestCanReach) {
+  for (const std::string& name : std::vector<std::string>{"a?b.html", "a#b.html", "a\\b.html", "bad\xff.html"}) {
+    TempDir d;
+    d.write(name, "x");
+    try {
+      collect(d.path());
+      ADD_FAILURE() << "accepted " << name;
+    } catch (const PackError& e) {
+      EXPECT_NE(std::string(e.what()).find(d.path().string()), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(Packer, MissingInputIsAnError) {
+  EXPECT_THROW(collect("/nonexistent/lumaroc/public"), PackError);
+}
+
+TEST(Packer, FailedWriteLeavesNoFile) {
+  TempDir d;
+  const fs::path target = d.path() / "missing-dir" / "bundle.cpp";
+  EXPECT_THROW(write_atomically(target, "x"), PackError);
+  EXPECT_FALSE(fs::exists(target));
+  write_atomically(d.path() / "ok.cpp", "text");
+  EXPECT_EQ(std::distance(fs::directory_iterator(d.path()), fs::directory_iterator()), 1);
+}
