@@ -16,9 +16,9 @@ cmake --build build-asan -j"$jobs" --target lumaroc_unit
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan -L unit --output-on-failure -j"$jobs"
 
-if grep -q 'lumaroc_tsan' build/CMakeCache.txt 2>/dev/null || [ -f scripts/tsan.sh ]; then
+if [ -f scripts/tsan.sh ]; then
   echo "== threaded host code under TSan"
-  ./scripts/tsan.sh
+  bash scripts/tsan.sh
 fi
 
 echo "== fuzzers"
