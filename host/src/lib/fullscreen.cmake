@@ -1,0 +1,10 @@
+# The fullscreen controller, the background prewarm and the colour parser,
+# written against the window-call layer (lumaroc_platform). Needs the
+# shell's headers and its argument reader (command_args.cpp).
+find_package(nlohmann_json REQUIRED)
+add_library(lumaroc_fullscreen STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/color.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fullscreen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/prewarm.cpp)
+target_include_directories(lumaroc_fullscreen PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)
+target_link_libraries(lumaroc_fullscreen PUBLIC lumaroc_platform nlohmann_json::nlohmann_json PRIVATE lumaroc_warnings)

@@ -1,0 +1,23 @@
+// The native window's background fill: the colour a window shows wherever
+// its content has not painted yet.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/win32.h"
+
+namespace lumaroc::platform {
+
+struct Rgba {
+  std::uint8_t r, g, b, a;
+  friend bool operator==(const Rgba&, const Rgba&) = default;
+};
+
+// Sets the fill of the window (on the UI thread, waiting for it when called
+// from elsewhere). Answers an error text when the window has no native
+// window to paint.
+std::optional<std::string> set_window_background(HWND hwnd, Rgba color);
+
+}  // namespace lumaroc::platform

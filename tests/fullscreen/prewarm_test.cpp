@@ -1,0 +1,96 @@
+// Colour parsing as one table of inputs and answers, and the prewarm's
+// order: dark-mode attribute, colour, backgrounds.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "lib/color.h"
+#include "lib/prewarm.h"
+#include "recording_window_calls.h"
+
+using namespace lumaroc;
+using lumaroc::testing::recorded;
+using lumaroc::testing::recording_window_calls;
+using ::testing::ElementsAre;
+
+namespace {
+
+struct ColorCase {
+  std::string input;
+  std::optional<Rgb> rgb;
+  std::string error;
+};
+
+TEST(ParseColor, Table) {
+  const std::vector<ColorCase> cases = {
+      {"#1e1e1e", Rgb{30, 30, 30}, ""},
+      {"  #FFF  ", Rgb{255, 255, 255}, ""},
+      {"##abc", Rgb{170, 187, 204}, ""},
+      {"#+f+f+f", Rgb{15, 15, 15}, ""},  // one "+" before the digits of a pair
+      {"\u3000\t#ffffff\n", Rgb{255, 255, 255}, ""},  // Unicode white space is trimmed
+      {"#12345", std::nullopt, "无效的颜色格式: #12345"},
+      {"#", std::nullopt, "无效的颜色格式: #"},
+      {"#ggg", std::nullopt, "invalid digit found in string"},
+      {"#-f0000", std::nullopt, "invalid digit found in string"},
+      {"#f+0000", std::nullopt, "invalid digit found in string"},
+      // A character of more than one byte among the digits is refused, not
+      // cut in the middle.
+      {"#é0", std::nullopt, "无效的颜色格式: #é0"},
+      {"#ab\xE4\xB8\x80", std::nullopt, "无效的颜色格式: #ab\xE4\xB8\x80"},
+      {"rgb(29, 30, 32)", Rgb{29, 30, 32}, ""},
+      {"rgba(255, 255, 255, 0.5)", Rgb{255, 255, 255}, ""},
+      {"rgb( +7 ,\u00A08,9)", Rgb{7, 8, 9}, ""},
+      {"rgbargb((1,2,3))", Rgb{1, 2, 3}, ""},
+      {"rgb(1,2)", std::nullopt, "无效的 rgb 格式: rgb(1,2)"},
+      {"rgb", std::nullopt, "无效的 rgb 格式: rgb"},
+      {"rgb(256,0,0)", std::nullopt, "number too large to fit in target type"},
+      {"rgb(0,0,1000x)", std::nullopt, "number too large to fit in target type"},
+      {"rgb(,0,0)", std::nullopt, "cannot parse integer from empty string"},
+      {"rgb(-1,0,0)", std::nullopt, "invalid digit found in string"},
+      {"rgb(+,0,0)", std::nullopt, "invalid digit found in string"},
+      {"rgb(1.5,0,0)", std::nullopt, "invalid digit found in string"},
+      {"BLACK", Rgb{0, 0, 0}, ""},
+      {" WhItE ", Rgb{255, 255, 255}, ""},
+      {"blac\u212A", Rgb{0, 0, 0}, ""},  // the Kelvin sign lower-cases to k
+      {"RGB(1,2,3)", std::nullopt, "不支持的颜色: RGB(1,2,3)"},
+      {"transparent", std::nullopt, "不支持的颜色: transparent"},
+      {"", std::nullopt, "不支持的颜色: "},
+      {"   ", std::nullopt, "不支持的颜色: "},
+  };
+  for (const auto& c : cases) {
+    const ColorParse got = parse_color(c.input);
+    EXPECT_EQ(got.rgb, c.rgb) << "input: [" << c.input << "]";
+    EXPECT_EQ(got.error, c.error) << "input: [" << c.input << "]";
+  }
+}
+
+TEST(Prewarm, DarkModeFirstThenTheBackgroundInThePageColour) {
+  recorded() = {};
+  recorded().inside_ui = true;
+  std::vector<shell::Rgba> painted;
+  PrewarmTarget target{recorded().hwnd, [&](shell::Rgba c) -> shell::Status {
+                         recorded().log.push_back("set_background");
+                         painted.push_back(c);
+                         return {};
+                       }};
+  EXPECT_TRUE(prewarm_window(recording_window_calls(), target, "#1e1e1e").ok());
+  EXPECT_THAT(recorded().log, ElementsAre("DwmSetWindowAttribute(20, 0x1, 4)", "set_background"));
+  EXPECT_THAT(painted, ElementsAre(shell::Rgba{30, 30, 30, 255}));
+
+  // A parse error comes after the attribute and paints nothing.
+  recorded().log.clear();
+  auto bad = prewarm_window(recording_window_calls(), target, "transparent");
+  EXPECT_EQ(bad.error(), "不支持的颜色: transparent");
+  EXPECT_THAT(recorded().log, ElementsAre("DwmSetWindowAttribute(20, 0x1, 4)"));
+
+  // Without a handle the attribute is skipped and the colour still applied.
+  recorded().log.clear();
+  target.hwnd.reset();
+  EXPECT_TRUE(prewarm_window(recording_window_calls(), target, "white").ok());
+  EXPECT_THAT(recorded().log, ElementsAre("set_background"));
+
+  // A background that cannot be changed answers the framework's text.
+  target.set_background = [](shell::Rgba) -> shell::Status { return shell::Error{"the window is gone"}; };
+  EXPECT_EQ(prewarm_window(recording_window_calls(), target, "#fff").error(), "the window is gone");
+}
+
+}  // namespace
