@@ -1,0 +1,31 @@
+// Loads every source below site/ into one site model and validates it.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model.h"
+
+namespace lumaroc::site {
+
+struct LoadOptions {
+  std::filesystem::path site_dir;                 // <repo>/site
+  std::optional<std::filesystem::path> toc_script;  // overrides site/assets/js/toc-shortcut.js
+};
+
+struct LoadResult {
+  Site site;
+  std::vector<std::string> errors;  // "file:line: message"; empty when valid
+};
+
+LoadResult load_site(const LoadOptions& options);
+
+// Parses and validates one monograph file's text against the sections and
+// the language; appends errors. Exposed for tests.
+std::optional<Monograph> parse_monograph(const std::string& file, const std::string& text, const Settings& settings,
+                                         const Language& lang, const std::vector<Section>& sections,
+                                         std::vector<std::string>& errors);
+
+}  // namespace lumaroc::site

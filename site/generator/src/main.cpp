@@ -1,0 +1,46 @@
+// lumaroc-site: generates the whole public/ tree from the sources below site/.
+//   lumaroc-site --site <repo>/site --out <repo>/public [--toc-script FILE]
+// Validation errors are printed as "file:line: message"; exit status 1.
+#include <cstdio>
+#include <string>
+
+#include "load.h"
+#include "output.h"
+#include "render.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr, "usage: lumaroc-site --site DIR --out DIR [--toc-script FILE]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  lumaroc::site::LoadOptions options;
+  std::string out;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (i + 1 >= argc) return usage();
+    if (arg == "--site") options.site_dir = argv[++i];
+    else if (arg == "--out") out = argv[++i];
+    else if (arg == "--toc-script") options.toc_script = argv[++i];
+    else return usage();
+  }
+  if (options.site_dir.empty() || out.empty()) return usage();
+
+  auto loaded = lumaroc::site::load_site(options);
+  if (!loaded.errors.empty()) {
+    for (const auto& e : loaded.errors) std::fprintf(stderr, "%s\n", e.c_str());
+    std::fprintf(stderr, "lumaroc-site: %zu error(s); nothing written\n", loaded.errors.size());
+    return 1;
+  }
+  lumaroc::site::OutputTree tree;
+  lumaroc::site::render_site(loaded.site, tree);
+  if (const auto err = lumaroc::site::write_tree(tree, out); !err.empty()) {
+    std::fprintf(stderr, "lumaroc-site: %s\n", err.c_str());
+    return 1;
+  }
+  return 0;
+}

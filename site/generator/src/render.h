@@ -1,0 +1,33 @@
+// Renders the site model into the output tree: pages, feeds, sitemaps,
+// JSON indexes and the published assets.
+#pragma once
+
+#include "model.h"
+#include "output.h"
+
+namespace lumaroc::site {
+
+void render_pages(const Site& site, OutputTree& out);
+void render_feeds(const Site& site, OutputTree& out);
+void render_assets(const Site& site, OutputTree& out);
+
+inline void render_site(const Site& site, OutputTree& out) {
+  render_assets(site, out);
+  render_pages(site, out);
+  render_feeds(site, out);
+}
+
+// URL helpers shared by the renderers (raw paths; links encode them).
+std::string home_url(const std::string& code);
+std::string section_url(const std::string& code, const Section& s);
+std::string monograph_url(const std::string& code, const Monograph& m);
+std::string taxonomy_url(const std::string& code, const std::string& key);
+std::string term_url(const std::string& code, const std::string& key, const std::string& term);
+
+// The instructions page's content (inside its post-content div).
+std::string instructions_html(const Language& lang);
+
+// Monographs in or below a section, order-number order.
+std::vector<const Monograph*> monographs_below(const Site& site, const LanguageSite& ls, int section);
+
+}  // namespace lumaroc::site

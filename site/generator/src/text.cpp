@@ -1,0 +1,270 @@
+// Text rules of the site; see text.h.
+#include "text.h"
+
+#include <unicode/uchar.h>
+
+#include <cstdint>
+
+namespace lumaroc::site {
+
+namespace {
+
+std::string encode_non_ascii(std::string_view s, const char* digits) {
+  std::string out;
+  out.reserve(s.size() * 3);
+  for (unsigned char c : s) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += digits[c >> 4];
+      out += digits[c & 0xF];
+    }
+  }
+  return out;
+}
+
+bool is_space(char32_t cp) { return cp == 0x3000 || u_isUWhiteSpace(static_cast<UChar32>(cp)); }
+
+}  // namespace
+
+std::string encode_link(std::string_view path) { return encode_non_ascii(path, "0123456789ABCDEF"); }
+
+std::string encode_fragment(std::string_view id) { return encode_non_ascii(id, "0123456789abcdef"); }
+
+void append_utf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+char32_t next_code_point(std::string_view s, std::size_t& i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+  if (len == 0 || i + len > s.size()) {
+    ++i;
+    return 0xFFFD;
+  }
+  char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+  for (int k = 1; k < len; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + k]);
+    if ((b & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  i += len;
+  return cp;
+}
+
+std::string heading_id(std::string_view text) {
+  std::string out;
+  bool pending_dash = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t cp = next_code_point(text, i);
+    if (is_space(cp)) {
+      pending_dash = !out.empty();
+      continue;
+    }
+    const auto mask = U_GET_GC_MASK(static_cast<UChar32>(cp));
+    if (mask & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) {
+      if (pending_dash) out += '-';
+      pending_dash = false;
+      append_utf8(out, cp);
+    }
+  }
+  return out;
+}
+
+std::size_t word_count(std::string_view text) {
+  std::size_t words = 0;
+  std::size_t chars = 0;
+  bool ascii = true;
+  auto flush = [&] {
+    if (chars > 0) words += ascii ? 1 : chars;
+    chars = 0;
+    ascii = true;
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t cp = next_code_point(text, i);
+    if (is_space(cp)) {
+      flush();
+      continue;
+    }
+    ++chars;
+    if (cp >= 0x80) ascii = false;
+  }
+  flush();
+  return words;
+}
+
+std::string decode_entities(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '&') {
+      out += s[i];
+      continue;
+    }
+    const auto semi = s.find(';', i);
+    if (semi == std::string_view::npos || semi - i > 10) {
+      out += '&';
+      continue;
+    }
+    const auto name = s.substr(i + 1, semi - i - 1);
+    char32_t cp = 0;
+    if (name == "amp") cp = '&';
+    else if (name == "lt") cp = '<';
+    else if (name == "gt") cp = '>';
+    else if (name == "quot") cp = '"';
+    else if (name == "apos") cp = '\'';
+    else if (name == "nbsp") cp = 0xA0;
+    else if (name.size() > 1 && name[0] == '#') {
+      const bool hex = name[1] == 'x' || name[1] == 'X';
+      try {
+        cp = static_cast<char32_t>(std::stoul(std::string(name.substr(hex ? 2 : 1)), nullptr, hex ? 16 : 10));
+      } catch (...) {
+        cp = 0;
+      }
+    }
+    if (cp == 0) {
+      out += '&';
+      continue;
+    }
+    append_utf8(out, cp);
+    i = semi;
+  }
+  return out;
+}
+
+std::string strip_tags(std::string_view html) {
+  std::string text;
+  for (std::size_t i = 0; i < html.size(); ++i) {
+    if (html[i] == '<') {
+      const auto end = html.find('>', i);
+      if (end == std::string_view::npos) break;
+      i = end;
+    } else {
+      text += html[i];
+    }
+  }
+  return decode_entities(text);
+}
+
+std::string trim(std::string_view s) {
+  std::size_t b = 0;
+  std::size_t e = s.size();
+  auto space_at = [&](std::size_t i) {
+    if (s[i] == ' ' || s[i] == '\n' || s[i] == '\t' || s[i] == '\r') return 1;
+    if (s.substr(i, 3) == "\xE3\x80\x80") return 3;
+    return 0;
+  };
+  while (b < e) {
+    const int n = space_at(b);
+    if (n == 0) break;
+    b += n;
+  }
+  while (e > b) {
+    if (e - b >= 3 && s.substr(e - 3, 3) == "\xE3\x80\x80") {
+      e -= 3;
+    } else if (space_at(e - 1) == 1) {
+      --e;
+    } else {
+      break;
+    }
+  }
+  return std::string(s.substr(b, e - b));
+}
+
+std::string plain_text(std::string_view html) {
+  // Collect text with separators, then normalise: a separator is either a
+  // line end (paragraphs, breaks) or a single space (headings, cells).
+  std::string raw;
+  auto tag_name = [](std::string_view tag) {
+    std::size_t b = (tag.size() > 1 && tag[1] == '/') ? 2 : 1;
+    std::size_t e = b;
+    while (e < tag.size() && (std::isalnum(static_cast<unsigned char>(tag[e])))) ++e;
+    return std::string(tag.substr(b, e - b));
+  };
+  std::string text;
+  auto flush_text = [&] {
+    // Source line ends inside a text run are white space, not line ends.
+    for (char& c : text)
+      if (c == '\n') c = ' ';
+    raw += decode_entities(text);
+    text.clear();
+  };
+  for (std::size_t i = 0; i < html.size(); ++i) {
+    if (html[i] != '<') {
+      text += html[i];
+      continue;
+    }
+    const auto end = html.find('>', i);
+    if (end == std::string_view::npos) break;
+    const auto tag = html.substr(i, end - i + 1);
+    const bool closing = tag.size() > 1 && tag[1] == '/';
+    const auto name = tag_name(tag);
+    flush_text();
+    if (name == "br" || (closing && (name == "p" || name == "li" || name == "div" || name == "tr"))) {
+      raw += '\n';
+    } else if (closing && (name == "td" || name == "th" || (name.size() == 2 && name[0] == 'h'))) {
+      raw += ' ';
+    }
+    i = end;
+  }
+  flush_text();
+  // Collapse: runs of ASCII spaces become one; spaces next to line ends go;
+  // several line ends in a row become one.
+  std::string out;
+  out.reserve(raw.size());
+  for (char c : raw) {
+    if (c == ' ') {
+      if (out.empty() || out.back() == ' ' || out.back() == '\n') continue;
+      out += ' ';
+    } else if (c == '\n') {
+      while (!out.empty() && out.back() == ' ') out.pop_back();
+      if (out.empty() || out.back() == '\n') continue;
+      out += '\n';
+    } else {
+      out += c;
+    }
+  }
+  return trim(out);
+}
+
+std::string reduce_math(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '$') {
+      out += text[i];
+      continue;
+    }
+    const bool display = i + 1 < text.size() && text[i + 1] == '$';
+    const std::string_view delim = display ? "$$" : "$";
+    const auto close = text.find(delim, i + delim.size());
+    if (close == std::string_view::npos) {
+      out += text.substr(i);
+      break;
+    }
+    auto inner = text.substr(i + delim.size(), close - i - delim.size());
+    if (inner.starts_with("\\ce{") && inner.ends_with("}")) inner = inner.substr(4, inner.size() - 5);
+    out += inner;
+    i = close + delim.size() - 1;
+  }
+  return out;
+}
+
+}  // namespace lumaroc::site

@@ -1,0 +1,50 @@
+// Text rules of the site: link encoding, heading identifiers, plain text
+// and word counts, and the small UTF-8 helpers they share.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lumaroc::site {
+
+// Percent-encodes every byte of a non-ASCII character (upper-case hex
+// digits); ASCII stays as it is. Used for every link the site writes.
+std::string encode_link(std::string_view path);
+
+// Percent-encodes every non-ASCII byte with lower-case hex digits: the
+// form of in-page links to heading and archive identifiers.
+std::string encode_fragment(std::string_view id);
+
+// A heading's identifier: its text without punctuation and symbols,
+// letters, marks and digits unchanged, white space runs as "-".
+std::string heading_id(std::string_view text);
+
+// Words of a plain text: white-space separated pieces; an all-ASCII piece
+// counts one, any other piece one per character.
+std::size_t word_count(std::string_view text);
+
+// The plain text of an HTML fragment: tags removed, references decoded,
+// paragraphs and line breaks end lines, headings run on after one space,
+// table cells are separated by single spaces; trimmed.
+std::string plain_text(std::string_view html);
+
+// Text of an HTML fragment with tags dropped and references decoded.
+std::string strip_tags(std::string_view html);
+
+// Replaces each inline-math span "$...$" by its content; a "\ce{X}" span
+// becomes X.
+std::string reduce_math(std::string_view text);
+
+// Decodes character references (named basics and numeric).
+std::string decode_entities(std::string_view s);
+
+// Appends the UTF-8 form of a code point.
+void append_utf8(std::string& out, char32_t cp);
+
+// Decodes the code point at s[i] and advances i; invalid bytes give U+FFFD.
+char32_t next_code_point(std::string_view s, std::size_t& i);
+
+// Trims ASCII and ideographic white space at both ends.
+std::string trim(std::string_view s);
+
+}  // namespace lumaroc::site
