@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Prints a benchmark's time against its baseline from the same run.
+"""Prints a benchmark's CPU time against its baseline from the same run
+(CPU time, since other load on these machines inflates wall time).
 
 usage: ratios.py RESULTS.json NAME:BASELINE [NAME:BASELINE ...]
 """
@@ -9,5 +10,5 @@ runs = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
 for pair in sys.argv[2:]:
     name, base = pair.split(":")
     if name in runs and base in runs:
-        ratio = runs[name]["real_time"] / runs[base]["real_time"]
+        ratio = runs[name]["cpu_time"] / runs[base]["cpu_time"]
         print(f"ratio {name} / {base} = {ratio:.3f}")
