@@ -63,6 +63,8 @@ async function main() {
     headless: true,
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
       '--disable-component-update', '--no-first-run'],
+    // Scrollbars must be drawn as a reader's browser draws them, or hiding them proves nothing.
+    ignoreDefaultArgs: ['--hide-scrollbars'],
     viewport: { width: 1200, height: 800 },
   });
   try {
@@ -117,6 +119,22 @@ async function main() {
       await open(ARCHIVES, width);
       check(`archives at ${width}px`, await layout(), { gap, columns });
     }
+
+    // On narrow list-like pages the back-to-top link rises by 5rem, unless
+    // the system asks for reduced motion.
+    const topLinkShift = () => page.evaluate(() =>
+      new DOMMatrix(getComputedStyle(document.getElementById('top-link')).transform).f);
+    for (const [motion, shift] of [['no-preference', -80], ['reduce', 0]]) {
+      await page.emulateMedia({ reducedMotion: motion });
+      await open(LIST, 800);
+      check(`top link shift on a narrow list page, ${motion}`, await topLinkShift(), shift);
+    }
+    await page.emulateMedia({ reducedMotion: 'no-preference' });
+
+    // Traditional pages ask for the Traditional face first.
+    await open('/zh-tw/');
+    check('Traditional font stack', await page.evaluate(() => getComputedStyle(document.body).fontFamily),
+      'lxgwwenkaitc, lxgwwenkai, -apple-system, BlinkMacSystemFont, sans-serif');
 
     // The main area stays at most 1008 px wide; the header row may grow to 1968 px.
     await open(MONOGRAPH, 2400);
