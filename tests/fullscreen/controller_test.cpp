@@ -236,9 +236,7 @@ TEST(ToggleCommand, AnswersThroughTheCommandContext) {
   auto on = toggle_fullscreen_command_with(recording_window_calls(), context);
   ASSERT_TRUE(on.ok());
   EXPECT_EQ(on.value(), nlohmann::json(true));
-  auto state = get_fullscreen_state_command(context, nlohmann::json::object({{"x", 1}}));
-  ASSERT_TRUE(state.ok());
-  EXPECT_EQ(state.value(), nlohmann::json(true));
+  EXPECT_TRUE(get_fullscreen_state(managed.get<FsStateMutex>()).value());
   auto off = toggle_fullscreen_command_with(recording_window_calls(), context);
   ASSERT_TRUE(off.ok());
   EXPECT_EQ(off.value(), nlohmann::json(false));

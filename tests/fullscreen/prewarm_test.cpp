@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "lib/color.h"
+#include "lib/prewarm_color.h"
 #include "lib/prewarm.h"
 #include "recording_window_calls.h"
 

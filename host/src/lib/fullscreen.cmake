@@ -3,7 +3,7 @@
 # shell's headers and its argument reader (command_args.cpp).
 find_package(nlohmann_json REQUIRED)
 add_library(lumaroc_fullscreen STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/color.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/prewarm_color.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fullscreen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/prewarm.cpp)
 target_include_directories(lumaroc_fullscreen PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)

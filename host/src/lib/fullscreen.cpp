@@ -133,7 +133,9 @@ shell::Result<bool> get_fullscreen_state(FsStateMutex& state) {
 
 shell::CommandResult toggle_fullscreen_command_with(const WindowCalls& calls, const shell::CommandContext& context) {
   std::optional<HWND> hwnd;
-  if (auto handle = context.native_window(); handle.ok() && handle.value() != nullptr) hwnd = handle.value();
+  if (auto handle = context.native_window(); handle.ok() && handle.value() != nullptr) {
+    hwnd = static_cast<HWND>(handle.value());
+  }
   ToggleRuntime runtime{
       [&context](const std::function<void()>& fn) { context.run_on_ui([&fn] { fn(); }).get(); },
       context.sleep_for,
@@ -145,12 +147,6 @@ shell::CommandResult toggle_fullscreen_command_with(const WindowCalls& calls, co
 
 shell::CommandResult toggle_fullscreen_command(const shell::CommandContext& context, const nlohmann::json&) {
   return toggle_fullscreen_command_with(system_window_calls(), context);
-}
-
-shell::CommandResult get_fullscreen_state_command(const shell::CommandContext& context, const nlohmann::json&) {
-  auto answer = get_fullscreen_state(context.state<FsStateMutex>());
-  if (!answer.ok()) return shell::Error{answer.error()};
-  return nlohmann::json(answer.value());
 }
 
 }  // namespace lumaroc::fullscreen

@@ -66,9 +66,8 @@ shell::Result<bool> toggle_fullscreen(const platform::WindowCalls& calls, std::o
 // The current flag.
 shell::Result<bool> get_fullscreen_state(FsStateMutex& state);
 
-// Command handlers for the host command table.
+// Command handler for the host command table.
 shell::CommandResult toggle_fullscreen_command(const shell::CommandContext& context, const nlohmann::json& args);
-shell::CommandResult get_fullscreen_state_command(const shell::CommandContext& context, const nlohmann::json& args);
 
 // The same handler over other window calls (for tests).
 shell::CommandResult toggle_fullscreen_command_with(const platform::WindowCalls& calls,

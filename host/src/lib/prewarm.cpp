@@ -2,7 +2,7 @@
 // colour, then the backgrounds through the framework.
 #include "lib/prewarm.h"
 
-#include "lib/color.h"
+#include "lib/prewarm_color.h"
 
 namespace lumaroc {
 

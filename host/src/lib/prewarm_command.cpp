@@ -10,7 +10,9 @@ shell::CommandResult prewarm_window_command_with(const platform::WindowCalls& ca
   auto color = shell::string_arg(args, "prewarm_window", "color");
   if (!color.ok()) return shell::Error{color.error()};
   PrewarmTarget target;
-  if (auto handle = context.native_window(); handle.ok() && handle.value() != nullptr) target.hwnd = handle.value();
+  if (auto handle = context.native_window(); handle.ok() && handle.value() != nullptr) {
+    target.hwnd = static_cast<platform::HWND>(handle.value());
+  }
   target.set_background = context.set_background_color;
   if (auto status = prewarm_window(calls, target, color.value()); !status.ok()) return shell::Error{status.error()};
   return nlohmann::json(nullptr);

@@ -11,17 +11,30 @@
 #endif
 #include <windows.h>
 #include <dwmapi.h>
-#ifndef DWMWA_USE_IMMERSIVE_DARK_MODE
-#define DWMWA_USE_IMMERSIVE_DARK_MODE 20
-#endif
-#ifndef DWMWA_BORDER_COLOR
-#define DWMWA_BORDER_COLOR 34
-#endif
 #ifndef DWMWA_COLOR_DEFAULT
 #define DWMWA_COLOR_DEFAULT 0xFFFFFFFF
 #endif
 
 namespace lumaroc::platform {
+using ::BOOL;
+using ::DWORD;
+using ::HMONITOR;
+using ::HRESULT;
+using ::HWND;
+using ::LONG;
+using ::LONG_PTR;
+using ::LPCVOID;
+using ::MONITORINFO;
+using ::POINT;
+using ::RECT;
+using ::UINT;
+using ::WINDOWPLACEMENT;
+
+// Constants rather than macros, so that they can be named with the
+// namespace; older dwmapi.h headers (mingw-w64's) lack both.
+inline constexpr DWORD DWMWA_USE_IMMERSIVE_DARK_MODE = 20;
+inline constexpr DWORD DWMWA_BORDER_COLOR = 34;
+
 using ::DwmSetWindowAttribute;
 using ::GetMonitorInfoW;
 using ::GetWindowLongPtrW;

@@ -80,10 +80,16 @@ bool current_rect(GtkWindow* win, RECT& out, Margins& margins) {
   return true;
 }
 
+// Window managers draw a maximised window's frame without its borders, so
+// only a normal frame gives the margins that a normal rectangle needs.
+bool normal_frame(GtkWindow* win) {
+  return gtk_window_get_decorated(win) && !is_maximized(win) && !is_fullscreen_state(win);
+}
+
 void remember_margins(GtkWindow* win, WindowData& data) {
   RECT r;
   Margins m;
-  if (gtk_window_get_decorated(win) && current_rect(win, r, m) && (m.left | m.top | m.right | m.bottom) != 0) {
+  if (normal_frame(win) && current_rect(win, r, m) && (m.left | m.top | m.right | m.bottom) != 0) {
     data.margins = m;
     data.margins_known = true;
   }
@@ -95,7 +101,7 @@ gboolean on_configure(GtkWidget* widget, GdkEventConfigure*, gpointer user) {
   RECT r;
   Margins m;
   if (!current_rect(win, r, m)) return FALSE;
-  if (gtk_window_get_decorated(win) && (m.left | m.top | m.right | m.bottom) != 0) {
+  if (normal_frame(win) && (m.left | m.top | m.right | m.bottom) != 0) {
     data.margins = m;
     data.margins_known = true;
   }
@@ -138,7 +144,7 @@ WindowData& data_of(GtkWindow* win) {
   if (current_rect(win, r, m)) {
     data->normal = data->normal_before = r;
     data->normal_known = true;
-    if (gtk_window_get_decorated(win) && (m.left | m.top | m.right | m.bottom) != 0) {
+    if (normal_frame(win) && (m.left | m.top | m.right | m.bottom) != 0) {
       data->margins = m;
       data->margins_known = true;
     }

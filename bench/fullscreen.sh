@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# toggle_fullscreen from call to answer against its 80 ms settle floor, on a
+# real window under Xvfb with openbox.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tests/fullscreen/run_under_x.sh build/bench/fullscreen-roundtrip 2>/dev/null
