@@ -165,10 +165,10 @@ std::vector<SourceFile> collect(const fs::path& root) {
   return files;
 }
 
-std::vector<std::uint8_t> compress(const std::vector<std::uint8_t>& bytes) {
+std::vector<std::uint8_t> compress(const std::vector<std::uint8_t>& bytes, int quality) {
   std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(bytes.size()) + 16);
   std::size_t size = out.size();
-  if (!BrotliEncoderCompress(9, 22, BROTLI_MODE_GENERIC, bytes.size(), bytes.data(), &size, out.data()))
+  if (!BrotliEncoderCompress(quality, 22, BROTLI_MODE_GENERIC, bytes.size(), bytes.data(), &size, out.data()))
     throw PackError("brotli compression failed");
   out.resize(size);
   return out;
@@ -206,7 +206,7 @@ PackedBundle::PackedBundle(std::uint64_t hash_key, std::vector<bundle::Displacem
   table_ = {hash_key, {pairs_, entries_}, hash_sources_, {}};
 }
 
-PackedBundle pack(std::vector<SourceFile> files) {
+PackedBundle pack(std::vector<SourceFile> files, int quality) {
   // The seed covers every key and byte, so the same directory always
   // gives the same table.
   std::vector<std::uint8_t> seed;
@@ -232,11 +232,11 @@ PackedBundle pack(std::vector<SourceFile> files) {
     auto& slot = slots[layout.slot_of_key[i]];
     slot.key = std::move(files[i].key);
     slot.size = static_cast<std::uint32_t>(files[i].bytes.size());
-    slot.stream = compress(files[i].bytes);
+    slot.stream = compress(files[i].bytes, quality);
   }
   return PackedBundle(layout.hash_key, layout.pairs, std::move(slots), std::move(scripts));
 }
 
-PackedBundle pack_directory(const fs::path& root) { return pack(collect(root)); }
+PackedBundle pack_directory(const fs::path& root, int quality) { return pack(collect(root), quality); }
 
 }  // namespace lumaroc::packer

@@ -58,8 +58,12 @@ class PackedBundle {
 // names that no request could ever be turned into.
 std::vector<SourceFile> collect(const std::filesystem::path& root);
 
-// Brotli, quality 9, 22-bit window, generic mode.
-std::vector<std::uint8_t> compress(const std::vector<std::uint8_t>& bytes);
+// Brotli quality of the shipped bundle. A development preview may pack with
+// a lower one: the decompressed answers are the same.
+inline constexpr int kBundleQuality = 9;
+
+// Brotli, 22-bit window, generic mode.
+std::vector<std::uint8_t> compress(const std::vector<std::uint8_t>& bytes, int quality = kBundleQuality);
 
 // "'sha256-<base64>'" over the bytes with every CR LF turned into LF.
 std::string script_hash(const std::vector<std::uint8_t>& bytes);
@@ -77,7 +81,7 @@ struct Layout {
 };
 Layout lay_out(const std::vector<std::string>& keys, const std::vector<std::uint8_t>& seed);
 
-PackedBundle pack(std::vector<SourceFile> files);
-PackedBundle pack_directory(const std::filesystem::path& root);
+PackedBundle pack(std::vector<SourceFile> files, int quality = kBundleQuality);
+PackedBundle pack_directory(const std::filesystem::path& root, int quality = kBundleQuality);
 
 }  // namespace lumaroc::packer

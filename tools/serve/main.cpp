@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
   const lumaroc::bundle::Table* table = &lumaroc::bundle::compiled_table();
   if (!root.empty()) {
     try {
-      packed = std::make_unique<lumaroc::packer::PackedBundle>(lumaroc::packer::pack_directory(root));
+      // A fast Brotli level: start-up stays quick and the answers are the same.
+      packed = std::make_unique<lumaroc::packer::PackedBundle>(lumaroc::packer::pack_directory(root, 1));
     } catch (const std::exception& e) {
       std::fprintf(stderr, "lumaroc-serve: %s\n", e.what());
       return 1;
