@@ -190,21 +190,34 @@ std::string trim(std::string_view s) {
 }
 
 std::string plain_text(std::string_view html) {
-  // Collect text with separators, then normalise: a separator is either a
-  // line end (paragraphs, breaks) or a single space (headings, cells).
-  std::string raw;
+  // Text runs are kept as written; block ends are marked as separators, a
+  // line end (paragraphs, breaks) or a space (headings, table cells), and
+  // each run of separators becomes one line end if it holds one, else one
+  // space.
+  constexpr char kSpace = '\x01';
+  constexpr char kLine = '\x02';
   auto tag_name = [](std::string_view tag) {
     std::size_t b = (tag.size() > 1 && tag[1] == '/') ? 2 : 1;
     std::size_t e = b;
-    while (e < tag.size() && (std::isalnum(static_cast<unsigned char>(tag[e])))) ++e;
+    while (e < tag.size() && std::isalnum(static_cast<unsigned char>(tag[e]))) ++e;
     return std::string(tag.substr(b, e - b));
   };
+  std::string raw;
   std::string text;
   auto flush_text = [&] {
-    // Source line ends inside a text run are white space, not line ends.
-    for (char& c : text)
-      if (c == '\n') c = ' ';
-    raw += decode_entities(text);
+    // White space between tags that holds a line end is source layout.
+    const bool layout = text.find('\n') != std::string::npos &&
+                        text.find_first_not_of(" \t\r\n") == std::string::npos;
+    if (!layout) {
+      // Leading and trailing white space that holds a line end is layout too.
+      const auto first = text.find_first_not_of(" \t\r\n");
+      if (first != std::string::npos && text.substr(0, first).find('\n') != std::string::npos) text.erase(0, first);
+      const auto last = text.find_last_not_of(" \t\r\n");
+      if (last != std::string::npos && text.find('\n', last) != std::string::npos) text.erase(last + 1);
+      for (char& c : text)
+        if (c == '\n') c = ' ';
+      raw += decode_entities(text);
+    }
     text.clear();
   };
   for (std::size_t i = 0; i < html.size(); ++i) {
@@ -219,27 +232,29 @@ std::string plain_text(std::string_view html) {
     const auto name = tag_name(tag);
     flush_text();
     if (name == "br" || (closing && (name == "p" || name == "li" || name == "div" || name == "tr"))) {
-      raw += '\n';
+      raw += kLine;
     } else if (closing && (name == "td" || name == "th" || (name.size() == 2 && name[0] == 'h'))) {
-      raw += ' ';
+      raw += kSpace;
     }
     i = end;
   }
   flush_text();
-  // Collapse: runs of ASCII spaces become one; spaces next to line ends go;
-  // several line ends in a row become one.
   std::string out;
   out.reserve(raw.size());
-  for (char c : raw) {
-    if (c == ' ') {
-      if (out.empty() || out.back() == ' ' || out.back() == '\n') continue;
-      out += ' ';
-    } else if (c == '\n') {
+  for (std::size_t i = 0; i < raw.size();) {
+    if (raw[i] != kSpace && raw[i] != kLine) {
+      // ASCII spaces that open a line are layout, not text.
+      if (!(raw[i] == ' ' && !out.empty() && out.back() == '\n')) out += raw[i];
+      ++i;
+      continue;
+    }
+    bool line = false;
+    while (i < raw.size() && (raw[i] == kSpace || raw[i] == kLine)) line |= raw[i++] == kLine;
+    if (line) {
       while (!out.empty() && out.back() == ' ') out.pop_back();
-      if (out.empty() || out.back() == '\n') continue;
       out += '\n';
-    } else {
-      out += c;
+    } else if (!out.empty() && out.back() != ' ' && out.back() != '\n') {
+      out += ' ';
     }
   }
   return trim(out);

@@ -1,0 +1,109 @@
+// The site's text rules: page window, heading identifiers and their link
+// forms, percent-encoding, word count, plain text, collation of terms.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "collate.h"
+#include "dates.h"
+#include "pager.h"
+#include "text.h"
+
+namespace lumaroc::site {
+namespace {
+
+std::string window_text(int pages, int current) {
+  std::string s;
+  for (int n : page_window(pages, current)) {
+    if (!s.empty()) s += ' ';
+    s += n == 0 ? std::string("…") : std::to_string(n);
+  }
+  return s;
+}
+
+TEST(PageWindow, ShowsFirstLastAndTwoAroundCurrent) {
+  struct Case {
+    int pages, current;
+    const char* shown;
+  } cases[] = {
+      {7, 1, "1 2 3 … 7"},   {7, 3, "1 2 3 4 5 … 7"}, {7, 4, "1 2 3 4 5 6 7"},
+      {7, 5, "1 … 3 4 5 6 7"}, {7, 7, "1 … 5 6 7"},     {2, 2, "1 2"},
+      {4, 1, "1 2 3 4"},     {1, 1, ""},                {9, 5, "1 … 3 4 5 6 7 … 9"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(window_text(c.pages, c.current), c.shown) << c.pages << "@" << c.current;
+}
+
+TEST(HeadingId, DropsPunctuationAndSymbolsKeepsLettersAndDigits) {
+  EXPECT_EQ(heading_id("【性状】"), "性状");
+  EXPECT_EQ(heading_id("附：1．胆红素质量标准"), "附1胆红素质量标准");
+  EXPECT_EQ(heading_id("饮片"), "饮片");
+  EXPECT_EQ(heading_id("【含量测定】"), "含量测定");
+  EXPECT_EQ(heading_id("快捷键"), "快捷键");
+}
+
+TEST(Encoding, LinksUpperCaseFragmentsLowerCaseAsciiKept) {
+  EXPECT_EQ(encode_link("/zh/cloudhub/2025-dɑhuɑng/"), "/zh/cloudhub/2025-d%C9%91hu%C9%91ng/");
+  EXPECT_EQ(encode_link("/zh/tags/菊科植物/"), "/zh/tags/%E8%8F%8A%E7%A7%91%E6%A4%8D%E7%89%A9/");
+  EXPECT_EQ(encode_link("/zh/"), "/zh/");
+  EXPECT_EQ(encode_fragment(heading_id("【性状】")), "%e6%80%a7%e7%8a%b6");
+  EXPECT_EQ(encode_fragment("2002-七月"), "2002-%e4%b8%83%e6%9c%88");
+}
+
+TEST(WordCount, AsciiPiecesCountOnceOtherPiecesPerCharacter) {
+  EXPECT_EQ(word_count(""), 0u);
+  EXPECT_EQ(word_count("SOLIDAGINIS HERBA"), 2u);
+  EXPECT_EQ(word_count("本品长30～100cm。"), 12u);  // one piece with non-ASCII: per character
+  EXPECT_EQ(word_count("水分\u3000不得过"), 5u);    // the ideographic space separates
+  EXPECT_EQ(word_count("【性状】 本品\n$\\ce{C27H30O16}$"), 7u);
+}
+
+TEST(PlainText, BlocksLinesHeadingsRunOnCellsSpaced) {
+  EXPECT_EQ(plain_text("<p><strong>Sɑnqi</strong></p>\n<p>A &amp; B</p>\n"), "Sɑnqi\nA & B");
+  EXPECT_EQ(plain_text("<h3>【性状】</h3>\n<p>本品<em>X</em> y。</p>"), "【性状】 本品X y。");
+  EXPECT_EQ(plain_text("<p>a<br>b</p>"), "a\nb");
+  EXPECT_EQ(plain_text("<table><tr><th>时间(分钟)</th><th></th><th></th><th>流动相A(%)</th></tr>\n"
+                       "<tr><td>0~12</td><td></td><td></td><td>19→36</td></tr></table>"),
+            "时间(分钟) 流动相A(%)\n0~12 19→36");
+  EXPECT_EQ(plain_text("<p>含（$\\ce{C27H30O16}$）</p>"), "含（$\\ce{C27H30O16}$）");
+  EXPECT_EQ(plain_text("<h2 id=\"x\">快捷键</h2>\nALT +  -->:反撤销<br><br>\nF11"), "快捷键 ALT +  -->:反撤销\nF11");
+}
+
+TEST(ReduceMath, KeepsFormulaContent) {
+  EXPECT_EQ(reduce_math("石盐（$\\ce{NaCl}$）"), "石盐（NaCl）");
+  EXPECT_EQ(reduce_math("$x$ and $$y$$"), "x and y");
+  EXPECT_EQ(reduce_math("no math"), "no math");
+}
+
+TEST(Dates, FeedAndIsoForms) {
+  const Date d{2002, 6, 7, 8, 0, 0, 480};
+  EXPECT_EQ(rfc1123(d), "Fri, 07 Jun 2002 08:00:00 +0800");
+  EXPECT_EQ(rfc1123(Date{2002, 7, 7, 8, 0, 0, 480}), "Sun, 07 Jul 2002 08:00:00 +0800");
+  EXPECT_EQ(rfc1123(std::nullopt), "Mon, 01 Jan 0001 00:00:00 +0000");
+  EXPECT_EQ(iso8601(d), "2002-06-07T08:00:00+08:00");
+  EXPECT_EQ(iso8601(std::nullopt), "0001-01-01T00:00:00Z");
+  EXPECT_EQ(long_form(d), "2002-06-07 08:00:00 +0800 CST");
+  EXPECT_EQ(chinese_form(d), "2002年06月07日");
+}
+
+TEST(Collation, PinyinForZhStrokeForZhTw) {
+  auto zh = Collator::open("zh");
+  ASSERT_TRUE(zh);
+  std::vector<std::string> tags = {"中国药典2025-一部-药材和饮片-一画", "芸香科植物", "百合科植物",
+                                   "中国药典2025-一部-药材和饮片-三画", "鳖蠊科昆虫",
+                                   "中国药典2025-一部-药材和饮片-两画", "蝽科昆虫", "豆科植物"};
+  zh->sort(tags);
+  const std::vector<std::string> want = {"百合科植物", "鳖蠊科昆虫", "蝽科昆虫", "豆科植物", "芸香科植物",
+                                         "中国药典2025-一部-药材和饮片-两画",
+                                         "中国药典2025-一部-药材和饮片-三画",
+                                         "中国药典2025-一部-药材和饮片-一画"};
+  EXPECT_EQ(tags, want);
+  auto tw = Collator::open("zh@collation=stroke");
+  ASSERT_TRUE(tw);
+  std::vector<std::string> tw_tags = {"菊科植物", "中國藥典2025-一部-藥材和飲片-一畫"};
+  tw->sort(tw_tags);
+  EXPECT_EQ(tw_tags.front(), "中國藥典2025-一部-藥材和飲片-一畫");
+}
+
+}  // namespace
+}  // namespace lumaroc::site

@@ -1,0 +1,132 @@
+// Validation of monograph sources: every error names the file and line.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "load.h"
+
+namespace fs = std::filesystem;
+
+namespace lumaroc::site {
+namespace {
+
+std::string monograph(const std::string& head_tweak, const std::string& pinyin = "Sɑnqi",
+                      const std::string& tags = R"(["中国药典2025-一部-药材和饮片-三画", "五加科植物"])") {
+  std::string head = "title = \"三七\"\n"
+                     "slug = \"2025-sɑnqi\"\n"
+                     "description = \"五加科植物三七的干燥根和根茎\"\n"
+                     "date = 2002-06-18T08:00:00+08:00\n"
+                     "order = 12\n"
+                     "stroke_group = \"03-03\"\n"
+                     "tags = " + tags + "\n"
+                     "category = \"中国药典2025-一部-药材和饮片\"\n"
+                     "series = \"中国药典2025\"\n";
+  if (!head_tweak.empty()) {
+    // "-key" drops a line; "key = value" replaces it.
+    const bool drop = head_tweak[0] == '-';
+    const std::string key = drop ? head_tweak.substr(1) : head_tweak.substr(0, head_tweak.find(' '));
+    const auto at = head.find(key + " = ");
+    const auto end = head.find('\n', at);
+    head.replace(at, end - at + 1, drop ? "" : head_tweak + "\n");
+  }
+  return "+++\n" + head + "+++\n\n**" + pinyin + "**\n\n**NOTOGINSENG RADIX ET RHIZOMA**\n\n本品为五加科植物三七。\n";
+}
+
+class Validation : public ::testing::Test {
+ protected:
+  Validation() {
+    settings.slug_prefix = "2025-";
+    settings.languages = {"zh"};
+    lang.code = "zh";
+    lang.category = "中国药典2025-一部-药材和饮片";
+    lang.series = "中国药典2025";
+    lang.kind_tags = {"炮制加工品", "加工品"};
+    Section root;
+    Section group;
+    group.path = "03-03";
+    group.stroke_group = "03-03";
+    group.stroke_tag["zh"] = "中国药典2025-一部-药材和饮片-三画";
+    sections = {root, group};
+  }
+
+  std::vector<std::string> check(const std::string& text) {
+    std::vector<std::string> errors;
+    parse_monograph("m.md", text, settings, lang, sections, errors);
+    return errors;
+  }
+
+  Settings settings;
+  Language lang;
+  std::vector<Section> sections;
+};
+
+TEST_F(Validation, ValidMonographPasses) {
+  std::vector<std::string> errors;
+  const auto m = parse_monograph("m.md", monograph(""), settings, lang, sections, errors);
+  ASSERT_TRUE(m) << (errors.empty() ? "" : errors[0]);
+  EXPECT_EQ(m->summary, "本品为五加科植物三七。");
+  EXPECT_EQ(m->section, 1);
+}
+
+TEST_F(Validation, EachErrorNamesFileAndLine) {
+  struct Case {
+    std::string text;
+    std::string want;  // "file:line: " prefix plus a distinctive part
+  } cases[] = {
+      {monograph("-description"), "m.md:1: missing field 'description'"},
+      {monograph("-date"), "m.md:1: missing field 'date'"},
+      {monograph("date = 2002-06-18"), "m.md:5: field 'date' must be an offset date-time"},
+      {monograph("order = \"12\""), "m.md:6: field 'order' must be a positive integer"},
+      {monograph("", "Sɑnqi", R"(["五加科植物", "中国药典2025-一部-药材和饮片-三画"])"), "m.md:8: unknown tag order"},
+      {monograph("", "Sɑnqi", R"(["中国药典2025-一部-药材和饮片-三画", "五加科植物", "姜科植物"])"),
+       "m.md:8: unknown tag order"},
+      {monograph("", "Sɑnqi", R"(["中国药典2025-一部-药材和饮片-三画"])"), "m.md:8: unknown tag order"},
+      {monograph("stroke_group = \"03-09\""), "m.md:7: unknown stroke group '03-09'"},
+      {monograph("slug = \"2025-sanqi\""), "m.md:3: slug '2025-sanqi' does not follow the pinyin line"},
+      {monograph("slug = \"2025-sɑnqi\"", "Sanqi"), "m.md:13: pinyin line 'Sanqi' has an ASCII \"a\""},
+      {monograph("", "Rengong Niuhuɑng"), "expected '2025-rengong-niuhuɑng'"},
+      {monograph("title = \"三七"), "m.md:2: "},
+      {"title = \"x\"\n", "m.md:1: missing TOML head"},
+      {"+++\ntitle = \"x\"\n", "m.md:1: TOML head is not closed"},
+      {monograph("category = \"别的\""), "m.md:9: category must be"},
+  };
+  for (const auto& c : cases) {
+    const auto errors = check(c.text);
+    ASSERT_FALSE(errors.empty()) << c.want;
+    bool found = false;
+    for (const auto& e : errors) found = found || e.find(c.want) != std::string::npos;
+    EXPECT_TRUE(found) << "want " << c.want << "\n got " << errors[0];
+  }
+}
+
+TEST_F(Validation, KindTagIsAcceptedThird) {
+  EXPECT_TRUE(check(monograph("", "Sɑnqi", R"(["中国药典2025-一部-药材和饮片-三画", "姜科植物", "炮制加工品"])")).empty());
+}
+
+// A whole site below a temporary directory: the real data files, two
+// monographs with the same slug.
+TEST(SiteValidation, DuplicateSlugNamesBothFiles) {
+  const fs::path dir = fs::temp_directory_path() / ("lumaroc-site-dup-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "content" / "zh");
+  fs::create_directories(dir / "content" / "zh-tw");
+  fs::copy(fs::path(LUMAROC_SITE_DIR) / "data", dir / "data", fs::copy_options::recursive);
+  const auto src = fs::path(LUMAROC_SITE_DIR) / "content" / "zh" / "2025-sɑnqi.md";
+  fs::copy_file(src, dir / "content" / "zh" / "a.md");
+  fs::copy_file(src, dir / "content" / "zh" / "b.md");
+  const auto r = load_site({dir, std::nullopt});
+  bool found = false;
+  for (const auto& e : r.errors)
+    found = found || (e.find("b.md:3: duplicate slug '2025-sɑnqi'") != std::string::npos &&
+                      e.find("a.md") != std::string::npos);
+  EXPECT_TRUE(found) << (r.errors.empty() ? "no errors" : r.errors[0]);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace lumaroc::site
