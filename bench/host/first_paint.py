@@ -1,0 +1,125 @@
+"""Time from process start to the first contentful paint of the home page,
+and memory after load: the reader (bundle through its private scheme)
+against a plain WebKitGTK web view loading the same pages from file://.
+Both run in turn under one Xvfb + openbox, several rounds each.
+
+usage: first_paint.py LUMAROC BASELINE SITE_DIR [ROUNDS]"""
+
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "host"))
+import harness  # noqa: E402
+from inspector import Inspector  # noqa: E402
+
+READER, BASELINE, SITE = sys.argv[1], sys.argv[2], sys.argv[3]
+ROUNDS = int(sys.argv[4]) if len(sys.argv) > 4 else 5
+
+FCP = ("new Promise(resolve => { const done = () => { const e = performance.getEntriesByType('paint')"
+       ".find(p => p.name === 'first-contentful-paint'); if (e && document.readyState === 'complete') "
+       "resolve(performance.timeOrigin + e.startTime); else setTimeout(done, 20); }; done(); })")
+
+
+def file_copy_of_site(site):
+    """The site with its root-relative addresses pointed at the copy, so
+    file:// pages find their style sheets, scripts and fonts."""
+    root = tempfile.mkdtemp(prefix="lumaroc-site-")
+    shutil.copytree(site, root, dirs_exist_ok=True)
+    prefix = "file://" + root + "/"
+    pattern = re.compile(rb'((?:href|src|content)="(?:0; url=)?)/(?!/)')
+    css = re.compile(rb"url\((['\"]?)/(?!/)")
+    for folder, _, files in os.walk(root):
+        for name in files:
+            path = os.path.join(folder, name)
+            if name.endswith(".html"):
+                data = open(path, "rb").read()
+                data = pattern.sub(lambda m: m.group(1) + prefix.encode(), data)
+                open(path, "wb").write(data.replace(b'url=/zh/', b"url=" + prefix.encode() + b"zh/index.html"))
+            elif name.endswith(".css"):
+                data = open(path, "rb").read()
+                open(path, "wb").write(css.sub(lambda m: b"url(" + m.group(1) + prefix.encode(), data))
+    return root
+
+
+def tree_pss_kib(pid):
+    """Proportional set size of a process and all its descendants."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                ppid = int(open(f"/proc/{entry}/stat").read().rsplit(")", 1)[1].split()[1])
+                children.setdefault(ppid, []).append(int(entry))
+            except OSError:
+                pass
+    total, todo = 0, [pid]
+    while todo:
+        p = todo.pop()
+        todo.extend(children.get(p, []))
+        try:
+            for line in open(f"/proc/{p}/smaps_rollup"):
+                if line.startswith("Pss:"):
+                    total += int(line.split()[1])
+        except OSError:
+            pass
+    return total
+
+
+def measure(display, binary, uri=None):
+    port = harness.free_port()
+    env = dict(display.env, WEBKIT_INSPECTOR_HTTP_SERVER=f"127.0.0.1:{port}")
+    home = tempfile.mkdtemp(prefix="lumaroc-bench-home-")
+    env["HOME"] = home
+    command = ["dbus-run-session", "--", binary] + ([uri] if uri else [])
+    start = time.time()
+    proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            start_new_session=True)
+    try:
+        inspector = Inspector(port, timeout=60)
+        # The home page may replace the first document (the root redirect):
+        # wait until the page at the end of it is there.
+        deadline = time.time() + 60
+        while time.time() < deadline:
+            href = inspector.eval("location.href")
+            if href.rstrip("/").endswith("zh") or href.endswith("zh/index.html"):
+                break
+            time.sleep(0.05)
+        paint = inspector.eval(FCP, timeout=60) / 1000.0
+        time.sleep(1.0)  # settle, then read memory after load
+        pss = tree_pss_kib(proc.pid)
+        inspector.close()
+        return paint - start, pss
+    finally:
+        os.killpg(proc.pid, 15)
+        proc.wait()
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def main():
+    copy = file_copy_of_site(SITE)
+    display = harness.Display()
+    reader, baseline = [], []
+    try:
+        for _ in range(ROUNDS):  # interleaved, so drift hits both alike
+            reader.append(measure(display, READER))
+            baseline.append(measure(display, BASELINE, "file://" + copy + "/zh/index.html"))
+    finally:
+        display.close()
+        shutil.rmtree(copy, ignore_errors=True)
+    r_paint = statistics.median(t for t, _ in reader)
+    b_paint = statistics.median(t for t, _ in baseline)
+    r_mem = statistics.median(m for _, m in reader)
+    b_mem = statistics.median(m for _, m in baseline)
+    print(f"first paint of the home page, median of {ROUNDS}: reader {r_paint * 1000:.0f} ms, "
+          f"plain web view from file:// {b_paint * 1000:.0f} ms, ratio {r_paint / b_paint:.2f} (goal <= 1.00)")
+    print(f"memory after load (PSS of the process tree), median: reader {r_mem / 1024:.1f} MiB, "
+          f"plain web view {b_mem / 1024:.1f} MiB, ratio {r_mem / b_mem:.2f}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,23 @@
+/* Benchmark baseline: a plain WebKitGTK web view in a 1200 x 800 window that
+ * loads the address given as its only argument and nothing else. */
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+int main(int argc, char **argv) {
+  if (argc != 2) {
+    g_printerr("usage: lumaroc-webview-baseline URI\n");
+    return 2;
+  }
+  gtk_init(NULL, NULL);
+  GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window), "Baseline");
+  gtk_window_set_default_size(GTK_WINDOW(window), 1200, 800);
+  gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
+  GtkWidget *view = webkit_web_view_new();
+  gtk_container_add(GTK_CONTAINER(window), view);
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
+  gtk_widget_show_all(window);
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), argv[1]);
+  gtk_main();
+  return 0;
+}

@@ -1,0 +1,519 @@
+// The GTK 3 + WebKitGTK backend: event loop, the configured windows with
+// their web views, the private scheme, the script bridge's message handler
+// and the command context of host commands.
+#include <gtk/gtk.h>
+#include <libsoup/soup.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/content_server.h"
+#include "server/origin.h"
+#include "shell/app.h"
+#include "shell/bridge/scripts.h"
+#include "shell/builtins.h"
+#include "shell/gtk/gobject_ptr.h"
+#include "shell/gtk/ui_queue.h"
+#include "shell/gtk/window_commands.h"
+#include "shell/gtk/window_record.h"
+#include "shell/worker_pool.h"
+
+namespace lumaroc::shell {
+namespace gtk {
+namespace {
+
+using nlohmann::json;
+using ScriptReplyPtr = RefPtr<WebKitScriptMessageReply, webkit_script_message_reply_ref,
+                              webkit_script_message_reply_unref>;
+using UserScriptPtr = RefPtr<WebKitUserScript, webkit_user_script_ref, webkit_user_script_unref>;
+
+constexpr std::string_view kBridgeRefusedText = "the script bridge answers only the application's own pages";
+
+std::string random_token() {
+  std::random_device device;
+  std::string token;
+  constexpr char kHex[] = "0123456789abcdef";
+  for (int i = 0; i < 8; ++i) {
+    const unsigned value = device();
+    for (int nibble = 0; nibble < 8; ++nibble) token.push_back(kHex[(value >> (nibble * 4)) & 0xF]);
+  }
+  return token;
+}
+
+bool same_text(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  unsigned char diff = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
+std::string string_property(JSCValue* object, const char* name) {
+  GObjectPtr<JSCValue> value = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(object, name));
+  if (!value || !jsc_value_is_string(value.get())) return {};
+  GCharPtr text(jsc_value_to_string(value.get()));
+  return text.get() != nullptr ? text.get() : "";
+}
+
+// Pending replies of bridge calls, by call number. Lives on the UI thread;
+// answers from other threads reach it through the UI queue.
+class ReplySink {
+ public:
+  struct Pending {
+    ScriptReplyPtr reply;
+    GObjectPtr<JSCContext> context;
+  };
+
+  std::uint64_t add(Pending pending) {
+    pending_.emplace(next_, std::move(pending));
+    return next_++;
+  }
+
+  void answer(std::uint64_t id, const CommandResult& result) {
+    const auto it = pending_.find(id);
+    if (it == pending_.end()) return;
+    const json envelope = result.ok() ? json{{"ok", true}, {"value", result.value()}}
+                                      : json{{"ok", false}, {"error", result.error()}};
+    const std::string text = envelope.dump(-1, ' ', true, json::error_handler_t::replace);
+    GObjectPtr<JSCValue> value = GObjectPtr<JSCValue>::adopt(jsc_value_new_string(it->second.context.get(), text.c_str()));
+    webkit_script_message_reply_return_value(it->second.reply.get(), value.get());
+    pending_.erase(it);
+  }
+
+ private:
+  std::map<std::uint64_t, Pending> pending_;
+  std::uint64_t next_ = 1;
+};
+
+class GtkBackend final : public App::Backend, public Runtime, public BuiltinHost {
+ public:
+  GtkBackend() : queue_(std::make_shared<UiQueue>()), sink_(std::make_shared<ReplySink>()), token_(random_token()) {}
+
+  ~GtkBackend() override {
+    queue_->close();
+    pool_.reset();  // joins workers; their late answers are refused by the closed queue
+  }
+
+  Result<int> run(App& app, const std::function<void(RunEvent)>& on_event) override {
+    app_ = &app;
+    ui_thread_ = std::this_thread::get_id();
+    config_ = app.context().config;
+    bundle_.emplace(*app.context().bundle);
+    origin_ = config_->content_origin;
+
+    if (!gtk_init_check(nullptr, nullptr)) return Error{"cannot open display"};
+    if (Status status = prepare_web_context(); !status) return Error{status.error()};
+    for (const WindowConfig& window : config_->windows) {
+      if (!window.create) continue;
+      if (Status status = create_window(window); !status) return Error{status.error()};
+    }
+    if (Status status = app.run_setup(); !status) return Error{status.error()};
+    on_event(RunEvent::ready);
+    gtk_main();
+    on_event(RunEvent::exit);
+    queue_->close();
+    return 0;
+  }
+
+  // --- Runtime ---------------------------------------------------------
+  CommandContext command_context(const std::string& label) override {
+    CommandContext context;
+    context.window_label = label;
+    std::shared_ptr<std::atomic<void*>> handle;
+    if (WindowRecord* record = find_window(label)) handle = record->handle;
+    context.native_window = [handle]() -> Result<void*> {
+      void* native = handle ? handle->load() : nullptr;
+      if (native == nullptr) return Error{"the window is gone"};
+      return native;
+    };
+    context.managed = &app_->managed();
+    context.sleep_for = &WorkerPool::sleep_for;
+    std::shared_ptr<UiQueue> queue = queue_;
+    context.post_to_ui = [queue](std::function<void()> closure) { queue->post(std::move(closure)); };
+    context.set_background_color = [queue, handle, label, this](Rgba color) -> Status {
+      if (!handle || handle->load() == nullptr) return Error{"the window is gone"};
+      const bool queued = queue->post([this, label, color] {
+        if (WindowRecord* record = find_window(label)) set_background(*record, color);
+      });
+      if (!queued) return Error{"the application is shutting down"};
+      return {};
+    };
+    return context;
+  }
+
+  void spawn(std::function<void()> task) override {
+    std::call_once(pool_once_, [this] { pool_ = std::make_unique<WorkerPool>(); });
+    pool_->spawn(std::move(task));
+  }
+
+  // --- BuiltinHost -------------------------------------------------------
+  const AppConfig& config() const override { return *config_; }
+  EventHub& events() override { return events_; }
+
+  void deliver(const std::string& window, std::uint64_t handler, const json& value) override {
+    WindowRecord* record = find_window(window);
+    if (record == nullptr) return;
+    const std::string script = "window.__SHELL_DELIVER__ && window.__SHELL_DELIVER__(" + std::to_string(handler) +
+                               ", " + value.dump(-1, ' ', true, json::error_handler_t::replace) + ");";
+    webkit_web_view_evaluate_javascript(record->web_view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr);
+  }
+
+  std::optional<std::string> base_directory(std::string_view name) const override {
+    const std::string id(config_->identifier);
+    auto join = [](const char* base, const std::string& tail) -> std::optional<std::string> {
+      if (base == nullptr) return std::nullopt;
+      return tail.empty() ? std::string(base) : std::string(base) + "/" + tail;
+    };
+    if (name == "home") return join(g_get_home_dir(), "");
+    if (name == "config") return join(g_get_user_config_dir(), "");
+    if (name == "data" || name == "localData") return join(g_get_user_data_dir(), "");
+    if (name == "cache") return join(g_get_user_cache_dir(), "");
+    if (name == "temp") return join(g_get_tmp_dir(), "");
+    if (name == "runtime") return join(g_get_user_runtime_dir(), "");
+    if (name == "appConfig") return join(g_get_user_config_dir(), id);
+    if (name == "appData" || name == "appLocalData") return join(g_get_user_data_dir(), id);
+    if (name == "appCache") return join(g_get_user_cache_dir(), id);
+    if (name == "appLog") return join(g_get_user_cache_dir(), id + "/logs");
+    if (name == "resource" || name == "executable") {
+      GCharPtr exe(g_file_read_link("/proc/self/exe", nullptr));
+      if (exe.get() == nullptr) return std::nullopt;
+      GCharPtr dir(g_path_get_dirname(exe.get()));
+      return std::string(dir.get());
+    }
+    static const std::map<std::string_view, GUserDirectory> kSpecial = {
+        {"desktop", G_USER_DIRECTORY_DESKTOP},   {"document", G_USER_DIRECTORY_DOCUMENTS},
+        {"download", G_USER_DIRECTORY_DOWNLOAD}, {"audio", G_USER_DIRECTORY_MUSIC},
+        {"picture", G_USER_DIRECTORY_PICTURES},  {"public", G_USER_DIRECTORY_PUBLIC_SHARE},
+        {"template", G_USER_DIRECTORY_TEMPLATES}, {"video", G_USER_DIRECTORY_VIDEOS}};
+    if (const auto it = kSpecial.find(name); it != kSpecial.end()) return join(g_get_user_special_dir(it->second), "");
+    return std::nullopt;
+  }
+
+  CommandResult window_command(std::string_view command, const json& args, const std::string& caller) override {
+    WindowRecord* record = target_window(args, caller);
+    if (record == nullptr) return Error{"window not found"};
+    std::vector<std::string> labels;
+    for (const auto& w : windows_) {
+      if (w->window != nullptr) labels.push_back(w->label);
+    }
+    return gtk::window_command(*record, labels, command, args);
+  }
+
+  CommandResult webview_command(std::string_view command, const json& args, const std::string& caller) override {
+    WindowRecord* record = target_window(args, caller);
+    if (record == nullptr) return Error{"webview not found"};
+    return gtk::webview_command(*record, command, args);
+  }
+
+ private:
+  WindowRecord* find_window(std::string_view label) {
+    for (const auto& w : windows_) {
+      if (w->label == label && w->window != nullptr) return w.get();
+    }
+    return nullptr;
+  }
+
+  WindowRecord* target_window(const json& args, const std::string& caller) {
+    const auto it = args.is_object() ? args.find("label") : args.end();
+    if (it != args.end() && it->is_string()) return find_window(it->get<std::string>());
+    return find_window(caller);
+  }
+
+  bool is_own_page(WebKitWebView* view) const {
+    const char* uri = webkit_web_view_get_uri(view);
+    return uri != nullptr && is_own_address(uri);
+  }
+
+  bool is_own_address(std::string_view uri) const {
+    return uri.size() > origin_.size() && uri.starts_with(origin_) && uri[origin_.size()] == '/';
+  }
+
+  Status prepare_web_context() {
+    WebKitWebContext* context = webkit_web_context_get_default();
+    if (origin_.starts_with(server::kScheme)) {
+      const std::string scheme(server::kScheme);
+      webkit_web_context_register_uri_scheme(context, scheme.c_str(), &GtkBackend::on_scheme_request, this, nullptr);
+      WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+      webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+      webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+    }
+    // Nothing may leave the machine: every network request of the web view
+    // goes to a proxy on a closed loopback port, except (development
+    // builds) the loopback development server itself.
+    const char* ignore_dev[] = {"127.0.0.1", nullptr};
+    const bool dev = !origin_.starts_with(server::kScheme);
+    WebKitNetworkProxySettings* proxy =
+        webkit_network_proxy_settings_new("http://127.0.0.1:9", dev ? ignore_dev : nullptr);
+    webkit_website_data_manager_set_network_proxy_settings(webkit_web_context_get_website_data_manager(context),
+                                                           WEBKIT_NETWORK_PROXY_MODE_CUSTOM, proxy);
+    webkit_network_proxy_settings_free(proxy);
+    return {};
+  }
+
+  Status create_window(const WindowConfig& c) {
+    auto record = std::make_unique<WindowRecord>();
+    record->label = c.label;
+    record->config = &c;
+
+    GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWindow* window = GTK_WINDOW(widget);
+    record->window = window;
+    gtk_window_set_title(window, std::string(c.title).c_str());
+    gtk_window_set_default_size(window, static_cast<int>(c.inner_size.width), static_cast<int>(c.inner_size.height));
+    GdkGeometry geometry{};
+    int hints = 0;
+    if (c.min_inner_size) {
+      geometry.min_width = static_cast<int>(c.min_inner_size->width);
+      geometry.min_height = static_cast<int>(c.min_inner_size->height);
+      hints |= GDK_HINT_MIN_SIZE;
+    }
+    if (c.max_inner_size) {
+      geometry.max_width = static_cast<int>(c.max_inner_size->width);
+      geometry.max_height = static_cast<int>(c.max_inner_size->height);
+      hints |= GDK_HINT_MAX_SIZE;
+    }
+    if (hints != 0) gtk_window_set_geometry_hints(window, nullptr, &geometry, GdkWindowHints(hints));
+    if (c.center) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+    else if (c.x && c.y) gtk_window_move(window, static_cast<int>(*c.x), static_cast<int>(*c.y));
+    gtk_window_set_resizable(window, c.resizable);
+    gtk_window_set_decorated(window, c.decorations);
+    gtk_window_set_deletable(window, c.closable);
+    gtk_window_set_keep_above(window, c.always_on_top);
+    gtk_window_set_keep_below(window, c.always_on_bottom);
+    gtk_window_set_skip_taskbar_hint(window, c.skip_taskbar);
+    gtk_window_set_accept_focus(window, c.focusable);
+    if (c.visible_on_all_workspaces) gtk_window_stick(window);
+    if (c.maximized) gtk_window_maximize(window);
+    if (c.fullscreen) gtk_window_fullscreen(window);
+    if (const WindowIcon& icon = config_->icon; !icon.rgba.empty()) {
+      GBytes* bytes = g_bytes_new_static(icon.rgba.data(), icon.rgba.size());
+      GObjectPtr<GdkPixbuf> pixbuf = GObjectPtr<GdkPixbuf>::adopt(gdk_pixbuf_new_from_bytes(
+          bytes, GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height, icon.width * 4));
+      g_bytes_unref(bytes);
+      gtk_window_set_icon(window, pixbuf.get());
+    }
+
+    GObjectPtr<WebKitUserContentManager> manager =
+        GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+    if (config_->with_global_shell) add_bridge(manager.get());
+    GObjectPtr<WebKitSettings> settings = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
+    webkit_settings_set_enable_javascript(settings.get(), !c.javascript_disabled);
+#ifdef LUMAROC_DEV_TOOLS
+    webkit_settings_set_enable_developer_extras(settings.get(), TRUE);
+#endif
+    GtkWidget* view_widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", manager.get(),
+                                                     "settings", settings.get(), "web-context",
+                                                     webkit_web_context_get_default(), nullptr));
+    if (view_widget == nullptr) {
+      gtk_widget_destroy(widget);
+      return Error{"could not create the web view of window " + std::string(c.label)};
+    }
+    record->web_view = WEBKIT_WEB_VIEW(view_widget);
+    gtk_container_add(GTK_CONTAINER(window), view_widget);
+
+    WindowRecord* raw = record.get();
+    managers_.emplace(manager.get(), raw);
+    managers_keep_.push_back(manager);
+    g_signal_connect(view_widget, "decide-policy", G_CALLBACK(&GtkBackend::on_decide_policy), this);
+    g_signal_connect(view_widget, "load-changed", G_CALLBACK(&GtkBackend::on_load_changed), this);
+    g_signal_connect(widget, "window-state-event", G_CALLBACK(&GtkBackend::on_window_state), raw);
+    g_signal_connect(widget, "destroy", G_CALLBACK(&GtkBackend::on_destroy), this);
+    if (config_->with_global_shell) {
+      const std::string signal = "script-message-with-reply-received::" + std::string(bridge::kHandlerName);
+      g_signal_connect(manager.get(), signal.c_str(), G_CALLBACK(&GtkBackend::on_bridge_message), this);
+    }
+
+    record->handle = std::make_shared<std::atomic<void*>>(window);
+    windows_.push_back(std::move(record));
+
+    if (c.visible) gtk_widget_show_all(widget);
+    if (c.visible && c.focus) gtk_window_present(window);
+    const std::string url(c.url);
+    const std::string start = url.find("://") != std::string::npos ? url : std::string(origin_) + "/" + url;
+    webkit_web_view_load_uri(raw->web_view, start.c_str());
+    return {};
+  }
+
+  void add_bridge(WebKitUserContentManager* manager) {
+    std::string api(bridge::kShellApiScript);
+    for (auto at = api.find(bridge::kTokenPlaceholder); at != std::string::npos;
+         at = api.find(bridge::kTokenPlaceholder, at + token_.size())) {
+      api.replace(at, bridge::kTokenPlaceholder.size(), token_);
+    }
+    const std::string pattern = std::string(origin_) + "/*";
+    const char* allow[] = {pattern.c_str(), nullptr};
+    for (const std::string& source : {api, std::string(bridge::kLogAddonScript)}) {
+      UserScriptPtr script = UserScriptPtr::adopt(webkit_user_script_new(
+          source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow,
+          nullptr));
+      webkit_user_content_manager_add_script(manager, script.get());
+    }
+    const std::string name(bridge::kHandlerName);
+    webkit_user_content_manager_register_script_message_handler_with_reply(manager, name.c_str(), nullptr);
+  }
+
+  // A reply channel that answers on the UI thread whatever thread answers.
+  Reply make_reply(std::uint64_t id) {
+    std::weak_ptr<ReplySink> sink = sink_;
+    std::shared_ptr<UiQueue> queue = queue_;
+    const std::thread::id ui = ui_thread_;
+    return Reply([sink, queue, ui, id](CommandResult result) {
+      if (std::this_thread::get_id() == ui) {
+        if (auto s = sink.lock()) s->answer(id, result);
+        return;
+      }
+      queue->post([sink, id, result = std::move(result)] {
+        if (auto s = sink.lock()) s->answer(id, result);
+      });
+    });
+  }
+
+  void dispatch(WindowRecord& window, const std::string& command, json args, Reply reply) {
+    if (command.starts_with("plugin:")) {
+      const bool local = is_own_page(window.web_view);
+      if (!acl::is_allowed(*app_->context().grant, command, window.label, window.label, local)) {
+        reply(Error{acl::not_allowed_text(command)});
+        return;
+      }
+      std::optional<CommandResult> result = run_builtin(*this, command, args, window.label);
+      reply(result ? std::move(*result) : CommandResult(Error{not_found_text(command)}));
+      return;
+    }
+    InvokeRequest request{command, std::move(args), window.label, reply};
+    if (!app_->handler()(request, *this)) reply(Error{not_found_text(command)});
+  }
+
+  // --- signal handlers ----------------------------------------------------
+  static gboolean on_bridge_message(WebKitUserContentManager* manager, JSCValue* message,
+                                    WebKitScriptMessageReply* reply, gpointer data) {
+    auto* self = static_cast<GtkBackend*>(data);
+    const std::uint64_t id = self->sink_->add(
+        {ScriptReplyPtr::ref(reply), GObjectPtr<JSCContext>::ref(jsc_value_get_context(message))});
+    Reply answer = self->make_reply(id);
+    const auto it = self->managers_.find(manager);
+    WindowRecord* window = it != self->managers_.end() ? it->second : nullptr;
+    // Only the main-frame document of our own origin holds the token; other
+    // frames and origins can post to the handler but get nothing.
+    if (window == nullptr || window->web_view == nullptr || !jsc_value_is_object(message) ||
+        !same_text(string_property(message, "token"), self->token_) || !self->is_own_page(window->web_view)) {
+      answer(Error{std::string(kBridgeRefusedText)});
+      return TRUE;
+    }
+    GObjectPtr<JSCValue> cmd = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(message, "cmd"));
+    if (!cmd || !jsc_value_is_string(cmd.get())) {
+      answer(Error{"invalid invoke: the command name must be a string"});
+      return TRUE;
+    }
+    GCharPtr name(jsc_value_to_string(cmd.get()));
+    json args = json::object();
+    GObjectPtr<JSCValue> raw = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(message, "args"));
+    if (raw && !jsc_value_is_undefined(raw.get()) && !jsc_value_is_null(raw.get())) {
+      GCharPtr text(jsc_value_to_json(raw.get(), 0));
+      args = text.get() != nullptr ? json::parse(text.get(), nullptr, false) : json::object();
+      if (args.is_discarded()) args = json::object();
+    }
+    self->dispatch(*window, name.get(), std::move(args), std::move(answer));
+    return TRUE;
+  }
+
+  static void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
+    auto* self = static_cast<GtkBackend*>(data);
+    server::Answer answer = server::answer(*self->bundle_, webkit_uri_scheme_request_get_uri(request));
+    auto body = std::make_unique<std::vector<std::uint8_t>>(std::move(answer.body));
+    const gsize size = body->size();
+    const void* bytes_data = body->data();
+    GBytes* bytes = g_bytes_new_with_free_func(
+        bytes_data, size,
+        [](gpointer p) { std::unique_ptr<std::vector<std::uint8_t>> reclaimed(static_cast<std::vector<std::uint8_t>*>(p)); },
+        body.release());
+    GObjectPtr<GInputStream> stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
+    g_bytes_unref(bytes);
+    GObjectPtr<WebKitURISchemeResponse> response =
+        GObjectPtr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));
+    webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(answer.status), nullptr);
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    for (const auto& [name, value] : answer.headers) {
+      soup_message_headers_append(headers, name.c_str(), value.c_str());
+      if (g_ascii_strcasecmp(name.c_str(), "Content-Type") == 0) {
+        webkit_uri_scheme_response_set_content_type(response.get(), value.c_str());
+      }
+    }
+    webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
+    webkit_uri_scheme_request_finish_with_response(request, response.get());
+  }
+
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer data) {
+    auto* self = static_cast<GtkBackend*>(data);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    const std::string_view address = uri != nullptr ? uri : "";
+    if (self->is_own_address(address) || address.starts_with("about:")) return FALSE;  // default: use
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+
+  static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+    auto* self = static_cast<GtkBackend*>(data);
+    if (event != WEBKIT_LOAD_COMMITTED) return;
+    for (const auto& w : self->windows_) {
+      if (w->web_view == view) self->events_.clear_window(w->label);
+    }
+  }
+
+  static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+    static_cast<WindowRecord*>(data)->state = event->new_window_state;
+    return FALSE;
+  }
+
+  static void on_destroy(GtkWidget* widget, gpointer data) {
+    auto* self = static_cast<GtkBackend*>(data);
+    bool any_left = false;
+    for (const auto& w : self->windows_) {
+      if (GTK_WIDGET(w->window) == widget) {
+        w->handle->store(nullptr);
+        self->events_.clear_window(w->label);
+        w->window = nullptr;
+        w->web_view = nullptr;
+      } else if (w->window != nullptr) {
+        any_left = true;
+      }
+    }
+    if (!any_left) gtk_main_quit();
+  }
+
+  App* app_ = nullptr;
+  const AppConfig* config_ = nullptr;
+  std::optional<bundle::Bundle> bundle_;
+  std::string_view origin_;
+  std::thread::id ui_thread_;
+  std::shared_ptr<UiQueue> queue_;
+  std::shared_ptr<ReplySink> sink_;
+  std::string token_;
+  EventHub events_;
+  std::vector<std::unique_ptr<WindowRecord>> windows_;
+  std::map<WebKitUserContentManager*, WindowRecord*> managers_;
+  std::vector<GObjectPtr<WebKitUserContentManager>> managers_keep_;
+  std::once_flag pool_once_;
+  std::unique_ptr<WorkerPool> pool_;
+};
+
+}  // namespace
+}  // namespace gtk
+
+std::unique_ptr<App::Backend> make_backend() { return std::make_unique<gtk::GtkBackend>(); }
+
+}  // namespace lumaroc::shell

@@ -1,0 +1,636 @@
+// The WebView2 backend: event loop, the configured windows with their web
+// views on the system's WebView2 runtime, the private origin answered by
+// the content server, the script bridge over web messages, and the command
+// context of host commands. Needs the WebView2 SDK (see host/windows/).
+#include <windows.h>
+#include <shlwapi.h>
+#include <wrl.h>
+
+#include <WebView2.h>
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/background.h"
+#include "server/content_server.h"
+#include "server/origin.h"
+#include "shell/app.h"
+#include "shell/bridge/scripts.h"
+#include "shell/builtins.h"
+#include "shell/windows/address_map.h"
+#include "shell/windows/native_window.h"
+#include "shell/windows/runtime_folder.h"
+#include "shell/windows/system_commands.h"
+#include "shell/windows/text.h"
+#include "shell/windows/ui_queue.h"
+#include "shell/worker_pool.h"
+
+namespace lumaroc::shell {
+namespace windows {
+
+extern const std::string_view kBridgeChannelScript;
+
+namespace {
+
+using Microsoft::WRL::Callback;
+using Microsoft::WRL::ComPtr;
+using nlohmann::json;
+
+constexpr std::string_view kBridgeRefusedText = "the script bridge answers only the application's own pages";
+
+std::string random_token() {
+  std::random_device device;
+  std::string token;
+  constexpr char kHex[] = "0123456789abcdef";
+  for (int i = 0; i < 8; ++i) {
+    const unsigned value = device();
+    for (int nibble = 0; nibble < 8; ++nibble) token.push_back(kHex[(value >> (nibble * 4)) & 0xF]);
+  }
+  return token;
+}
+
+std::string replaced(std::string text, std::string_view from, std::string_view to) {
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+std::optional<std::filesystem::path> executable_path() {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0) return std::nullopt;
+    if (n < buffer.size()) return std::filesystem::path(buffer.substr(0, n));
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+// The web view's data (local storage among it) lives in the user's local
+// application data, below the application identifier.
+std::wstring data_directory(std::string_view identifier) {
+  auto local = known_folder(FOLDERID_LocalAppData);
+  if (!local) return {};
+  return (std::filesystem::path(*local) / widen(identifier) / L"EBWebView").wstring();
+}
+
+const char* reason_phrase(int status) {
+  switch (status) {
+    case 200: return "OK";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 304: return "Not Modified";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    default: return "Status";
+  }
+}
+
+class ComApartment {
+ public:
+  ComApartment() : ok_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+  ~ComApartment() {
+    if (ok_) CoUninitialize();
+  }
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+
+ private:
+  bool ok_;
+};
+
+struct WindowRecord {
+  std::string label;
+  const WindowConfig* config = nullptr;
+  HWND hwnd = nullptr;
+  ComPtr<ICoreWebView2Controller> controller;
+  ComPtr<ICoreWebView2> webview;
+  IconPtr icon;
+  FullscreenRecord fullscreen;  // the framework's own set_fullscreen
+  // The native handle for commands on other threads; null once destroyed.
+  std::shared_ptr<std::atomic<void*>> handle;
+};
+
+class WebView2Backend final : public App::Backend, public Runtime, public BuiltinHost {
+ public:
+  WebView2Backend() : token_(random_token()) {}
+
+  ~WebView2Backend() override {
+    if (queue_) queue_->close();
+    pool_.reset();  // joins workers; their late answers are refused by the closed queue
+    if (message_window_ != nullptr) DestroyWindow(message_window_);
+  }
+
+  Result<int> run(App& app, const std::function<void(RunEvent)>& on_event) override {
+    app_ = &app;
+    config_ = app.context().config;
+    bundle_.emplace(*app.context().bundle);
+    // The Windows web view loads the private origin in its http form.
+    origin_ = config_->content_origin == server::kSchemeOrigin ? std::string(server::kHttpOrigin)
+                                                                : std::string(config_->content_origin);
+    instance_ = GetModuleHandleW(nullptr);
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+
+    if (!register_window_class(instance_, &WebView2Backend::window_procedure)) {
+      return Error{"cannot register the window class: " + hresult_text(HRESULT_FROM_WIN32(GetLastError()))};
+    }
+    message_window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance_, this);
+    if (message_window_ == nullptr) return Error{"cannot create the message window"};
+    SetWindowLongPtrW(message_window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    queue_ = std::make_shared<UiQueue>(message_window_);
+
+    if (auto folder = fixed_runtime_folder(kShippedInstall, executable_path())) {
+      SetEnvironmentVariableW(kBrowserFolderVariable, folder->c_str());
+    }
+
+    for (const WindowConfig& window : config_->windows) {
+      if (!window.create) continue;
+      if (Status status = create_window(window); !status) return fail(status.error());
+    }
+    if (Status status = create_web_views(); !status) return fail(status.error());
+    // Wait for the web views (their creation completes through this loop).
+    MSG msg;
+    while (pending_views_ > 0 && setup_error_.empty() && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    if (!setup_error_.empty()) return fail(setup_error_);
+
+    if (Status status = app.run_setup(); !status) return fail(status.error());
+    on_event(RunEvent::ready);
+    int code = 0;
+    for (;;) {
+      const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+      if (got <= 0) {
+        code = got == 0 ? static_cast<int>(msg.wParam) : 0;
+        break;
+      }
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    on_event(RunEvent::exit);
+    queue_->close();
+    return code;
+  }
+
+  // --- Runtime ---------------------------------------------------------
+  CommandContext command_context(const std::string& label) override {
+    CommandContext context;
+    context.window_label = label;
+    std::shared_ptr<std::atomic<void*>> handle;
+    if (WindowRecord* record = find_window(label)) handle = record->handle;
+    context.native_window = [handle]() -> Result<void*> {
+      void* native = handle ? handle->load() : nullptr;
+      if (native == nullptr) return Error{"the window is gone"};
+      return native;
+    };
+    context.managed = &app_->managed();
+    context.sleep_for = &WorkerPool::sleep_for;
+    std::shared_ptr<UiQueue> queue = queue_;
+    context.post_to_ui = [queue](std::function<void()> closure) { queue->post(std::move(closure)); };
+    context.set_background_color = [queue, handle, label, this](Rgba color) -> Status {
+      if (!handle || handle->load() == nullptr) return Error{"the window is gone"};
+      const bool queued = queue->post([this, label, color] {
+        if (WindowRecord* record = find_window(label)) set_background(*record, color);
+      });
+      if (!queued) return Error{"the application is shutting down"};
+      return {};
+    };
+    return context;
+  }
+
+  void spawn(std::function<void()> task) override {
+    std::call_once(pool_once_, [this] { pool_ = std::make_unique<WorkerPool>(); });
+    pool_->spawn(std::move(task));
+  }
+
+  // --- BuiltinHost -------------------------------------------------------
+  const AppConfig& config() const override { return *config_; }
+  EventHub& events() override { return events_; }
+
+  void deliver(const std::string& window, std::uint64_t handler, const json& value) override {
+    WindowRecord* record = find_window(window);
+    if (record == nullptr || !record->webview) return;
+    const std::string script = "window.__SHELL_DELIVER__ && window.__SHELL_DELIVER__(" + std::to_string(handler) +
+                               ", " + value.dump(-1, ' ', true, json::error_handler_t::replace) + ");";
+    record->webview->ExecuteScript(widen(script).c_str(), nullptr);
+  }
+
+  std::optional<std::string> base_directory(std::string_view name) const override {
+    return windows::base_directory(name, config_->identifier);
+  }
+
+  CommandResult window_command(std::string_view command, const json& args, const std::string& caller) override {
+    WindowRecord* record = target_window(args, caller);
+    if (record == nullptr) return Error{"window not found"};
+    std::vector<std::string> labels;
+    for (const auto& w : windows_) {
+      if (w->hwnd != nullptr) labels.push_back(w->label);
+    }
+    WindowTarget target{record->hwnd, record->config, &record->fullscreen,
+                        [this, record](Rgba color) { set_background(*record, color); }};
+    return windows::window_command(target, labels, command, args);
+  }
+
+  CommandResult webview_command(std::string_view command, const json&, const std::string& caller) override {
+    WindowRecord* record = find_window(caller);
+    if (record == nullptr || !record->controller) return Error{"webview not found"};
+    RECT bounds{};
+    record->controller->get_Bounds(&bounds);
+    if (command == "get_all_webviews") return json::array({json{{"label", record->label}, {"windowLabel", record->label}}});
+    if (command == "webview_position") return json{{"x", bounds.left}, {"y", bounds.top}};
+    if (command == "webview_size") return json{{"width", bounds.right - bounds.left}, {"height", bounds.bottom - bounds.top}};
+    if (command == "internal_toggle_devtools") {
+      ComPtr<ICoreWebView2Settings> settings;
+      BOOL enabled = FALSE;
+      if (SUCCEEDED(record->webview->get_Settings(&settings)) && SUCCEEDED(settings->get_AreDevToolsEnabled(&enabled)) &&
+          enabled) {
+        record->webview->OpenDevToolsWindow();
+      }
+      return json(nullptr);
+    }
+    return Error{"plugin:webview|" + std::string(command) + " is not supported by this reader"};
+  }
+
+ private:
+  Result<int> fail(const std::string& text) {
+    for (const auto& w : windows_) {
+      if (w->controller) w->controller->Close();
+      if (w->hwnd != nullptr) {
+        SetWindowLongPtrW(w->hwnd, GWLP_USERDATA, 0);
+        DestroyWindow(w->hwnd);
+        w->hwnd = nullptr;
+      }
+    }
+    return Error{text};
+  }
+
+  WindowRecord* find_window(std::string_view label) {
+    for (const auto& w : windows_) {
+      if (w->label == label && w->hwnd != nullptr) return w.get();
+    }
+    return nullptr;
+  }
+
+  WindowRecord* find_window(HWND hwnd) {
+    for (const auto& w : windows_) {
+      if (w->hwnd == hwnd) return w.get();
+    }
+    return nullptr;
+  }
+
+  WindowRecord* target_window(const json& args, const std::string& caller) {
+    const auto it = args.is_object() ? args.find("label") : args.end();
+    if (it != args.end() && it->is_string()) return find_window(it->get<std::string>());
+    return find_window(caller);
+  }
+
+  bool is_own_address(std::string_view address) const {
+    if (origin_ == server::kHttpOrigin) return is_private_address(address);
+    return address.size() > origin_.size() && address.starts_with(origin_) && address[origin_.size()] == '/';
+  }
+
+  // (a) the native window's fill, then (b) the web view's default
+  // background; (b) only when (a) succeeded. UI thread.
+  void set_background(WindowRecord& w, const Rgba& color) {
+    if (platform::set_window_background(w.hwnd, platform::Rgba{color.r, color.g, color.b, color.a})) return;
+    ComPtr<ICoreWebView2Controller2> controller2;
+    if (w.controller && SUCCEEDED(w.controller.As(&controller2))) {
+      controller2->put_DefaultBackgroundColor(COREWEBVIEW2_COLOR{color.a, color.r, color.g, color.b});
+    }
+  }
+
+  Status create_window(const WindowConfig& c) {
+    auto record = std::make_unique<WindowRecord>();
+    record->label = c.label;
+    record->config = &c;
+    HWND hwnd = windows::create_window(instance_, c, this);
+    if (hwnd == nullptr) {
+      return Error{"could not create window " + std::string(c.label) + ": " +
+                   hresult_text(HRESULT_FROM_WIN32(GetLastError()))};
+    }
+    record->hwnd = hwnd;
+    record->icon = make_icon(config_->icon);
+    if (record->icon) {
+      SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(record->icon.get()));
+      SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(record->icon.get()));
+    }
+    record->handle = std::make_shared<std::atomic<void*>>(hwnd);
+    windows_.push_back(std::move(record));
+    return {};
+  }
+
+  Status create_web_views() {
+    const std::wstring data = data_directory(config_->identifier);
+    pending_views_ = 0;
+    for (const auto& w : windows_) pending_views_ += w->hwnd != nullptr ? 1 : 0;
+    const HRESULT hr = CreateCoreWebView2EnvironmentWithOptions(
+        nullptr, data.empty() ? nullptr : data.c_str(), nullptr,
+        Callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
+            [this](HRESULT result, ICoreWebView2Environment* environment) -> HRESULT {
+              if (FAILED(result) || environment == nullptr) {
+                setup_error_ = "cannot create the WebView2 environment: " + hresult_text(result);
+                return S_OK;
+              }
+              environment_ = environment;
+              for (const auto& w : windows_) {
+                if (w->hwnd != nullptr) create_web_view(*w);
+              }
+              return S_OK;
+            })
+            .Get());
+    if (FAILED(hr)) return Error{"cannot create the WebView2 environment: " + hresult_text(hr)};
+    return {};
+  }
+
+  void create_web_view(WindowRecord& w) {
+    const std::string label = w.label;
+    environment_->CreateCoreWebView2Controller(
+        w.hwnd, Callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+                    [this, label](HRESULT result, ICoreWebView2Controller* controller) -> HRESULT {
+                      WindowRecord* record = find_window(label);
+                      if (record == nullptr) return S_OK;
+                      if (FAILED(result) || controller == nullptr) {
+                        setup_error_ = "could not create the web view of window " + label + ": " +
+                                       hresult_text(result);
+                        return S_OK;
+                      }
+                      if (Status status = prepare_web_view(*record, controller); !status) {
+                        setup_error_ = status.error();
+                        return S_OK;
+                      }
+                      --pending_views_;
+                      return S_OK;
+                    })
+                    .Get());
+  }
+
+  Status prepare_web_view(WindowRecord& w, ICoreWebView2Controller* controller) {
+    w.controller = controller;
+    if (FAILED(controller->get_CoreWebView2(&w.webview)) || !w.webview) return Error{"the web view has no core"};
+    RECT client{};
+    GetClientRect(w.hwnd, &client);
+    controller->put_Bounds(client);
+
+    ComPtr<ICoreWebView2Settings> settings;
+    if (SUCCEEDED(w.webview->get_Settings(&settings))) {
+      settings->put_IsScriptEnabled(!w.config->javascript_disabled);
+      settings->put_IsZoomControlEnabled(w.config->zoom_hotkeys);
+      settings->put_IsWebMessageEnabled(TRUE);
+      settings->put_AreDefaultScriptDialogsEnabled(TRUE);
+    }
+
+    if (config_->with_global_shell) {
+      // Only documents of our origin get the bridge; the check runs in the
+      // page because the injection itself applies to every document.
+      const std::string channel = replaced(std::string(kBridgeChannelScript), "__HANDLER_NAME__", bridge::kHandlerName);
+      const std::string api = replaced(std::string(bridge::kShellApiScript), bridge::kTokenPlaceholder, token_);
+      const std::string script = "if (window.location.origin === " + json(origin_).dump() + " && window === window.top) {\n" +
+                                 channel + "\n" + api + "\n" + std::string(bridge::kLogAddonScript) + "\n}\n";
+      w.webview->AddScriptToExecuteOnDocumentCreated(widen(script).c_str(), nullptr);
+    }
+
+    // Every request passes through here: the private origin is answered by
+    // the content server, anything else (but the development server in
+    // development builds) is refused, so nothing leaves the machine.
+    w.webview->AddWebResourceRequestedFilter(L"*", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+    EventRegistrationToken token{};
+    w.webview->add_WebResourceRequested(
+        Callback<ICoreWebView2WebResourceRequestedEventHandler>(
+            [this](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) -> HRESULT {
+              return answer_request(args);
+            })
+            .Get(),
+        &token);
+    w.webview->add_NavigationStarting(
+        Callback<ICoreWebView2NavigationStartingEventHandler>(
+            [this](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) -> HRESULT {
+              CoTaskString uri;
+              args->get_Uri(uri.out());
+              const std::string address = uri.utf8();
+              if (!is_own_address(address) && !address.starts_with("about:")) args->put_Cancel(TRUE);
+              return S_OK;
+            })
+            .Get(),
+        &token);
+    w.webview->add_NewWindowRequested(
+        Callback<ICoreWebView2NewWindowRequestedEventHandler>(
+            [](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) -> HRESULT {
+              args->put_Handled(TRUE);  // no second window
+              return S_OK;
+            })
+            .Get(),
+        &token);
+    const std::string label = w.label;
+    w.webview->add_ContentLoading(
+        Callback<ICoreWebView2ContentLoadingEventHandler>(
+            [this, label](ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs*) -> HRESULT {
+              events_.clear_window(label);
+              return S_OK;
+            })
+            .Get(),
+        &token);
+    if (config_->with_global_shell) {
+      w.webview->add_WebMessageReceived(
+          Callback<ICoreWebView2WebMessageReceivedEventHandler>(
+              [this, label](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) -> HRESULT {
+                on_web_message(label, args);
+                return S_OK;
+              })
+              .Get(),
+          &token);
+    }
+
+    show_window(w.hwnd, *w.config);
+    const std::string url(w.config->url);
+    const std::string start = url.find("://") != std::string::npos ? url : origin_ + "/" + url;
+    w.webview->Navigate(widen(start).c_str());
+    return {};
+  }
+
+  HRESULT answer_request(ICoreWebView2WebResourceRequestedEventArgs* args) {
+    ComPtr<ICoreWebView2WebResourceRequest> request;
+    if (FAILED(args->get_Request(&request))) return S_OK;
+    CoTaskString uri;
+    request->get_Uri(uri.out());
+    const std::string address = uri.utf8();
+    server::Answer answer;
+    if (auto scheme_form = to_scheme_form(address); scheme_form && origin_ == server::kHttpOrigin) {
+      answer = server::answer(*bundle_, *scheme_form);
+    } else if (is_own_address(address) || address.starts_with("data:") || address.starts_with("blob:")) {
+      return S_OK;  // the development server, or a page-made address: loaded as usual
+    } else {
+      answer.status = 403;
+    }
+    ComPtr<IStream> stream;
+    stream.Attach(SHCreateMemStream(answer.body.data(), static_cast<UINT>(answer.body.size())));
+    std::wstring headers;
+    for (const auto& [name, value] : answer.headers) headers += widen(name) + L": " + widen(value) + L"\r\n";
+    ComPtr<ICoreWebView2WebResourceResponse> response;
+    if (SUCCEEDED(environment_->CreateWebResourceResponse(stream.Get(), answer.status,
+                                                          widen(reason_phrase(answer.status)).c_str(),
+                                                          headers.c_str(), &response))) {
+      args->put_Response(response.Get());
+    }
+    return S_OK;
+  }
+
+  // A reply channel that answers on the UI thread whatever thread answers.
+  Reply make_reply(const std::string& label, std::uint64_t id) {
+    std::shared_ptr<UiQueue> queue = queue_;
+    const DWORD ui = GetCurrentThreadId();
+    auto send = [this, label, id](const CommandResult& result) {
+      WindowRecord* record = find_window(label);
+      if (record == nullptr || !record->webview) return;
+      const json envelope = result.ok() ? json{{"ok", true}, {"value", result.value()}}
+                                        : json{{"ok", false}, {"error", result.error()}};
+      const json message{{"id", id}, {"text", envelope.dump(-1, ' ', true, json::error_handler_t::replace)}};
+      record->webview->PostWebMessageAsJson(
+          widen(message.dump(-1, ' ', true, json::error_handler_t::replace)).c_str());
+    };
+    return Reply([queue, ui, send](CommandResult result) {
+      if (GetCurrentThreadId() == ui) {
+        send(result);
+        return;
+      }
+      queue->post([send, result = std::move(result)] { send(result); });
+    });
+  }
+
+  void on_web_message(const std::string& label, ICoreWebView2WebMessageReceivedEventArgs* args) {
+    CoTaskString source, text;
+    args->get_Source(source.out());
+    args->get_WebMessageAsJson(text.out());
+    const json message = json::parse(text.utf8(), nullptr, false);
+    if (!message.is_object() || !message.contains("id") || !message["id"].is_number_unsigned()) return;
+    Reply answer = make_reply(label, message["id"].get<std::uint64_t>());
+    WindowRecord* window = find_window(label);
+    const auto token = message.find("token");
+    // Only the main-frame document of our own origin holds the token.
+    if (window == nullptr || !is_own_address(source.utf8()) || token == message.end() || !token->is_string() ||
+        !same_text(token->get<std::string>(), token_)) {
+      answer(Error{std::string(kBridgeRefusedText)});
+      return;
+    }
+    const auto cmd = message.find("cmd");
+    if (cmd == message.end() || !cmd->is_string()) {
+      answer(Error{"invalid invoke: the command name must be a string"});
+      return;
+    }
+    json call_args = message.value("args", json::object());
+    if (call_args.is_null()) call_args = json::object();
+    dispatch(*window, cmd->get<std::string>(), std::move(call_args), std::move(answer), source.utf8());
+  }
+
+  static bool same_text(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    unsigned char diff = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+  }
+
+  void dispatch(WindowRecord& window, const std::string& command, json args, Reply reply, const std::string& source) {
+    if (command.starts_with("plugin:")) {
+      const bool local = is_own_address(source);
+      if (!acl::is_allowed(*app_->context().grant, command, window.label, window.label, local)) {
+        reply(Error{acl::not_allowed_text(command)});
+        return;
+      }
+      std::optional<CommandResult> result = run_builtin(*this, command, args, window.label);
+      reply(result ? std::move(*result) : CommandResult(Error{not_found_text(command)}));
+      return;
+    }
+    InvokeRequest request{command, std::move(args), window.label, reply};
+    if (!app_->handler()(request, *this)) reply(Error{not_found_text(command)});
+  }
+
+  LRESULT handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (hwnd == message_window_) {
+      if (message == UiQueue::kDrainMessage && queue_) queue_->drain();
+      return DefWindowProcW(hwnd, message, wparam, lparam);
+    }
+    WindowRecord* w = find_window(hwnd);
+    switch (message) {
+      case WM_SIZE:
+        if (w != nullptr && w->controller) {
+          RECT client{};
+          GetClientRect(hwnd, &client);
+          w->controller->put_Bounds(client);
+        }
+        break;
+      case WM_GETMINMAXINFO:
+        if (w != nullptr) {
+          const POINT min = min_track_size(*w->config, GetDpiForWindow(hwnd));
+          auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
+          if (min.x > 0) info->ptMinTrackSize = min;
+          return 0;
+        }
+        break;
+      case WM_DPICHANGED: {
+        const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+        SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+      }
+      case WM_DESTROY:
+        if (w != nullptr) on_destroy(*w);
+        return 0;
+      default:
+        break;
+    }
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+  }
+
+  void on_destroy(WindowRecord& w) {
+    w.handle->store(nullptr);
+    events_.clear_window(w.label);
+    if (w.controller) w.controller->Close();
+    w.webview.Reset();
+    w.controller.Reset();
+    w.hwnd = nullptr;
+    bool any_left = false;
+    for (const auto& other : windows_) any_left = any_left || other->hwnd != nullptr;
+    if (!any_left) PostQuitMessage(0);
+  }
+
+  static LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+      const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<WebView2Backend*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
+    return self->handle(hwnd, message, wparam, lparam);
+  }
+
+  App* app_ = nullptr;
+  const AppConfig* config_ = nullptr;
+  std::optional<bundle::Bundle> bundle_;
+  std::string origin_;
+  HINSTANCE instance_ = nullptr;
+  ComApartment com_;
+  HWND message_window_ = nullptr;
+  std::shared_ptr<UiQueue> queue_;
+  ComPtr<ICoreWebView2Environment> environment_;
+  int pending_views_ = 0;
+  std::string setup_error_;
+  std::string token_;
+  EventHub events_;
+  std::vector<std::unique_ptr<WindowRecord>> windows_;
+  std::once_flag pool_once_;
+  std::unique_ptr<WorkerPool> pool_;
+};
+
+}  // namespace
+}  // namespace windows
+
+std::unique_ptr<App::Backend> make_backend() { return std::make_unique<windows::WebView2Backend>(); }
+
+}  // namespace lumaroc::shell

@@ -1,0 +1,102 @@
+// Invalid-arguments texts and the path built-ins, without a window.
+#include <gtest/gtest.h>
+
+#include "shell/builtins.h"
+#include "shell/command_args.h"
+
+namespace lumaroc::shell {
+namespace {
+
+using nlohmann::json;
+
+TEST(CommandArgs, InvalidArgumentTexts) {
+  auto missing = string_arg(json::object(), "prewarm_window", "color");
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error(),
+            "invalid args `color` for command `prewarm_window`: command prewarm_window missing required key color");
+  // Not an object at all reads as an empty one.
+  EXPECT_EQ(string_arg(json(nullptr), "prewarm_window", "color").error(), missing.error());
+
+  const std::pair<json, const char*> mistyped[] = {
+      {5, "invalid type: integer `5`, expected a string"},
+      {-1.5, "invalid type: floating point `-1.5`, expected a string"},
+      {true, "invalid type: boolean `true`, expected a string"},
+      {nullptr, "invalid type: null, expected a string"},
+      {json::array({1}), "invalid type: sequence, expected a string"},
+      {json::object(), "invalid type: map, expected a string"},
+  };
+  for (const auto& [value, detail] : mistyped) {
+    auto result = string_arg(json{{"color", value}}, "prewarm_window", "color");
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), std::string("invalid args `color` for command `prewarm_window`: ") + detail);
+  }
+
+  auto ok = string_arg(json{{"color", "#fff"}, {"x", 1}}, "prewarm_window", "color");
+  ASSERT_TRUE(ok.ok());
+  EXPECT_EQ(ok.value(), "#fff");
+}
+
+class NoHost : public BuiltinHost {
+ public:
+  const AppConfig& config() const override { return config_; }
+  EventHub& events() override { return events_; }
+  void deliver(const std::string&, std::uint64_t, const json&) override {}
+  std::optional<std::string> base_directory(std::string_view name) const override {
+    if (name == "home") return "/home/reader";
+    return std::nullopt;
+  }
+  CommandResult window_command(std::string_view, const json&, const std::string&) override { return json(); }
+  CommandResult webview_command(std::string_view, const json&, const std::string&) override { return json(); }
+
+ private:
+  AppConfig config_;
+  EventHub events_;
+};
+
+TEST(PathBuiltins, AnswerOrFailLikeTheirNamesSay) {
+  NoHost host;
+  struct Case {
+    const char* command;
+    json args;
+    json expected;  // a string answer, or null for "fails"
+  };
+  const Case cases[] = {
+      {"join", {{"paths", {"a", "b/../c", "d/"}}}, "a/c/d"},
+      {"join", {{"paths", {"a", "/abs"}}}, "/abs"},
+      {"normalize", {{"path", "/x/./y/../z//"}}, "/x/z"},
+      {"normalize", {{"path", ""}}, "."},
+      {"is_absolute", {{"path", "/x"}}, true},
+      {"is_absolute", {{"path", "x"}}, false},
+      {"dirname", {{"path", "/a/b/c.txt"}}, "/a/b"},
+      {"dirname", {{"path", "c.txt"}}, nullptr},
+      {"extname", {{"path", "/a/b.tar.gz"}}, "gz"},
+      {"extname", {{"path", "/a/b"}}, nullptr},
+      {"basename", {{"path", "/a/b.txt"}}, "b.txt"},
+      {"basename", {{"path", "/a/b.txt"}, {"ext", ".txt"}}, "b"},
+      {"basename", {{"path", "/"}}, nullptr},
+      {"resolve_directory", {{"directory", "home"}, {"path", "docs/../x"}}, "/home/reader/x"},
+      {"resolve_directory", {{"directory", "nowhere"}}, nullptr},
+      {"basename", {{"path", 3}}, nullptr},
+  };
+  for (const auto& c : cases) {
+    const CommandResult result = path_command(host, c.command, c.args);
+    if (c.expected.is_null()) {
+      EXPECT_FALSE(result.ok()) << c.command << " " << c.args.dump();
+    } else {
+      ASSERT_TRUE(result.ok()) << c.command << " " << c.args.dump() << ": " << result.error();
+      EXPECT_EQ(result.value(), c.expected) << c.command << " " << c.args.dump();
+    }
+  }
+}
+
+TEST(Builtins, UnsupportedGroupsSaySoAndUnknownKeysAreNotBuiltins) {
+  NoHost host;
+  auto menu = run_builtin(host, "plugin:menu|new", json::object(), "main");
+  ASSERT_TRUE(menu && !menu->ok());
+  EXPECT_EQ(menu->error(), "plugin:menu|new is not supported by this reader");
+  EXPECT_FALSE(run_builtin(host, "plugin:log|log", json::object(), "main"));
+  EXPECT_FALSE(run_builtin(host, "get_fullscreen_state", json::object(), "main"));
+}
+
+}  // namespace
+}  // namespace lumaroc::shell

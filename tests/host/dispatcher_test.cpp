@@ -1,0 +1,169 @@
+// The command dispatcher and the worker pool: exact names, UI-thread rows
+// answered inside the call, worker rows moved whole onto the pool, one
+// answer per call. Threaded: also run under ThreadSanitizer.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "lib/command_dispatcher.h"
+#include "lib/command_table.h"
+#include "lib/fs_state.h"
+#include "shell/worker_pool.h"
+
+namespace lumaroc {
+namespace {
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+class FakeRuntime : public shell::Runtime {
+ public:
+  FakeRuntime() { managed.manage<FsStateMutex>(); }
+
+  shell::CommandContext command_context(const std::string& label) override {
+    shell::CommandContext context;
+    context.window_label = label;
+    context.native_window = [] { return shell::Result<void*>(shell::Error{"no window in tests"}); };
+    context.managed = &managed;
+    context.sleep_for = &shell::WorkerPool::sleep_for;
+    context.post_to_ui = [](std::function<void()> closure) { closure(); };
+    context.set_background_color = [](shell::Rgba) { return shell::Status(); };
+    return context;
+  }
+
+  void spawn(std::function<void()> task) override {
+    ++spawned;
+    pool.spawn(std::move(task));
+  }
+
+  shell::ManagedState managed;
+  shell::WorkerPool pool;
+  std::atomic<int> spawned{0};
+};
+
+// Collects the answers of calls, from any thread.
+struct Answers {
+  shell::Reply reply_for(int call) {
+    return shell::Reply([this, call](shell::CommandResult result) {
+      std::lock_guard<std::mutex> lock(mutex);
+      got.emplace_back(call, std::move(result));
+      changed.notify_all();
+    });
+  }
+  void wait_for(std::size_t n) {
+    std::unique_lock<std::mutex> lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, 10s, [&] { return got.size() >= n; }));
+  }
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<std::pair<int, shell::CommandResult>> got;
+};
+
+shell::InvokeRequest request(const std::string& command, json args, shell::Reply reply) {
+  return shell::InvokeRequest{command, std::move(args), "main", std::move(reply)};
+}
+
+TEST(Dispatcher, TakesExactNamesOnlyAndAnswersUiRowsAtOnce) {
+  FakeRuntime runtime;
+  Answers answers;
+  {
+    auto r = request("get_fullscreen_state", json{{"x", 1}}, answers.reply_for(1));
+    EXPECT_TRUE(dispatch_command(host_commands(), r, runtime));
+  }
+  ASSERT_EQ(answers.got.size(), 1u);  // answered before the dispatcher returned
+  ASSERT_TRUE(answers.got[0].second.ok());
+  EXPECT_EQ(answers.got[0].second.value(), json(false));
+
+  for (const char* name : {"Get_fullscreen_state", "get_fullscreen_state ", "get_fullscreen", "nope", ""}) {
+    auto r = request(name, json::object(), answers.reply_for(2));
+    EXPECT_FALSE(dispatch_command(host_commands(), r, runtime)) << name;
+    EXPECT_EQ(r.command, name);  // left untouched for the framework's answer
+  }
+  EXPECT_EQ(shell::not_found_text("Get_fullscreen_state"), "Command Get_fullscreen_state not found");
+  EXPECT_EQ(runtime.spawned, 0);
+}
+
+TEST(Dispatcher, ReadsTheFlagUnderTheMutexAndReportsPoison) {
+  FakeRuntime runtime;
+  (*runtime.managed.get<FsStateMutex>().lock())->is_fullscreen = true;
+  Answers answers;
+  auto r = request("get_fullscreen_state", json::object(), answers.reply_for(1));
+  dispatch_command(host_commands(), r, runtime);
+  EXPECT_EQ(answers.got.at(0).second.value(), json(true));
+
+  try {
+    auto guard = runtime.managed.get<FsStateMutex>().lock();
+    throw std::runtime_error("a holder fails");
+  } catch (const std::runtime_error&) {
+  }
+  auto r2 = request("get_fullscreen_state", json::object(), answers.reply_for(2));
+  dispatch_command(host_commands(), r2, runtime);
+  ASSERT_FALSE(answers.got.at(1).second.ok());
+  EXPECT_EQ(answers.got.at(1).second.error(), "poisoned lock: another task failed inside");
+}
+
+// A worker row that waits, then answers its argument.
+shell::CommandResult slow_echo(const shell::CommandContext& context, const json& args) {
+  context.sleep_for(std::chrono::milliseconds(args.value("wait", 0)));
+  return json(args.value("n", -1));
+}
+const shell::HostCommand kSlowTable[] = {{"slow_echo", shell::RunsOn::worker_pool, &slow_echo}};
+
+TEST(Dispatcher, MovesWorkerRowsOntoThePoolAndAnswersEachCallOnce) {
+  FakeRuntime runtime;
+  Answers answers;
+  // The first call waits longest, so answers come back out of order.
+  for (int i = 0; i < 8; ++i) {
+    auto r = request("slow_echo", json{{"n", i}, {"wait", (8 - i) * 20}}, answers.reply_for(i));
+    EXPECT_TRUE(dispatch_command(kSlowTable, r, runtime));
+  }
+  EXPECT_EQ(runtime.spawned, 8);
+  answers.wait_for(8);
+  std::lock_guard<std::mutex> lock(answers.mutex);
+  ASSERT_EQ(answers.got.size(), 8u);
+  EXPECT_NE(answers.got.front().first, 0);
+  std::vector<bool> seen(8, false);
+  for (const auto& [call, result] : answers.got) {
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.value(), json(call));
+    EXPECT_FALSE(seen[call]);
+    seen[call] = true;
+  }
+}
+
+TEST(WorkerPool, AWaitingTaskHoldsUpNoOtherAndThreadsStartOnFirstUse) {
+  shell::WorkerPool pool;
+  EXPECT_EQ(pool.thread_count(), 0u);
+  std::promise<void> released;
+  std::shared_future<void> gate = released.get_future().share();
+  std::promise<void> second_ran;
+  pool.spawn([gate] { gate.wait(); });
+  pool.spawn([&] { second_ran.set_value(); });
+  EXPECT_EQ(second_ran.get_future().wait_for(5s), std::future_status::ready);
+  released.set_value();
+}
+
+TEST(Reply, AnswersOnceAndDroppedCallsStillGetAnAnswer) {
+  Answers answers;
+  {
+    shell::Reply reply = answers.reply_for(1);
+    shell::Reply copy = reply;
+    std::thread a([&] { reply(json(1)); });
+    std::thread b([&] { copy(json(2)); });
+    a.join();
+    b.join();
+  }
+  { shell::Reply dropped = answers.reply_for(2); }
+  ASSERT_EQ(answers.got.size(), 2u);
+  EXPECT_TRUE(answers.got[0].second.ok());
+  EXPECT_EQ(answers.got[1].second.error(), shell::Reply::kDroppedText);
+}
+
+}  // namespace
+}  // namespace lumaroc

@@ -1,0 +1,155 @@
+"""Drives the real reader under Xvfb with openbox as window manager: starts
+the display, the reader (in a D-Bus session of its own) and the web view's
+remote inspector; evaluates JavaScript in the page and reads the window with
+xwininfo/xdotool."""
+
+import os
+import re
+import signal
+import socket
+import subprocess
+import tempfile
+import time
+
+from inspector import Inspector
+
+# Xvfb has no GPU buffers to share: WebKit must paint without DMA-BUF here.
+TEST_ENV = {"WEBKIT_DISABLE_DMABUF_RENDERER": "1", "NO_AT_BRIDGE": "1"}
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Display:
+    """An Xvfb server with openbox running on it."""
+
+    def __init__(self, width=1920, height=1080):
+        self.width, self.height = width, height
+        read_fd, write_fd = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        os.close(write_fd)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read_fd, 16)
+            if not chunk:
+                raise RuntimeError("Xvfb did not start")
+            number += chunk
+        os.close(read_fd)
+        self.name = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.name, **TEST_ENV)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.openbox = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL, start_new_session=True)
+        time.sleep(0.5)
+
+    def x(self, *args):
+        return subprocess.run(list(args), env=self.env, capture_output=True, text=True, timeout=30).stdout
+
+    def close(self):
+        for p in (self.openbox, self.xvfb):
+            if p.poll() is None:
+                os.killpg(p.pid, signal.SIGTERM)
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    os.killpg(p.pid, signal.SIGKILL)
+                    p.wait()
+
+
+class Reader:
+    """One run of the reader on a Display."""
+
+    def __init__(self, display, binary, inspect=True, extra_env=None):
+        self.display = display
+        env = dict(display.env, **(extra_env or {}))
+        self.port = None
+        if inspect:
+            self.port = free_port()
+            env["WEBKIT_INSPECTOR_HTTP_SERVER"] = f"127.0.0.1:{self.port}"
+        self.home = tempfile.TemporaryDirectory(prefix="lumaroc-home-")
+        env["HOME"] = self.home.name  # a fresh web view profile for every run
+        env["XDG_DATA_HOME"] = os.path.join(self.home.name, "data")
+        env["XDG_CACHE_HOME"] = os.path.join(self.home.name, "cache")
+        self.stderr = tempfile.TemporaryFile()
+        self.proc = subprocess.Popen(["dbus-run-session", "--", binary], env=env, stdout=subprocess.DEVNULL,
+                                     stderr=self.stderr, start_new_session=True)
+        self._inspector = None
+        self.window = None
+
+    def wait_window(self, timeout=30):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            ids = self.display.x("xdotool", "search", "--onlyvisible", "--name", "^Lumaroc$").split()
+            if ids:
+                self.window = ids[0]
+                return self.window
+            if self.proc.poll() is not None:
+                raise RuntimeError("reader exited with " + str(self.proc.returncode) + ": " + self.stderr_text())
+            time.sleep(0.2)
+        raise TimeoutError("no Lumaroc window")
+
+    @property
+    def inspector(self):
+        if self._inspector is None:
+            self._inspector = Inspector(self.port)
+        return self._inspector
+
+    def eval(self, expression, timeout=20):
+        return self.inspector.eval(expression, timeout)
+
+    def wait_for(self, expression, timeout=20):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            try:
+                if self.eval(expression):
+                    return True
+            except Exception:
+                pass
+            time.sleep(0.2)
+        return False
+
+    def geometry(self):
+        """The client area: absolute x, y, width, height."""
+        info = self.display.x("xwininfo", "-id", self.window)
+        get = lambda key: int(re.search(key + r":\s+(-?\d+)", info).group(1))
+        return get("Absolute upper-left X"), get("Absolute upper-left Y"), get("Width"), get("Height")
+
+    def title(self):
+        return self.display.x("xdotool", "getwindowname", self.window).strip()
+
+    def close_window(self):
+        """Closes the window the way a user does: the window manager's close."""
+        self.display.x("xdotool", "windowactivate", "--sync", self.window)
+        self.display.x("xdotool", "key", "alt+F4")
+
+    def wait_exit(self, timeout=20):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def stderr_text(self):
+        self.stderr.seek(0)
+        return self.stderr.read().decode(errors="replace")
+
+    def stop(self):
+        if self._inspector is not None:
+            self._inspector.close()
+        if self.proc.poll() is None:
+            os.killpg(self.proc.pid, signal.SIGTERM)
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.proc.pid, signal.SIGKILL)
+                self.proc.wait()
+        else:
+            try:
+                os.killpg(self.proc.pid, signal.SIGTERM)  # leftovers of the D-Bus session
+            except ProcessLookupError:
+                pass
+        self.home.cleanup()

@@ -1,0 +1,156 @@
+"""A minimal client of the web view's remote inspector (the HTTP/WebSocket
+server that WebKitGTK opens when WEBKIT_INSPECTOR_HTTP_SERVER is set): enough
+to evaluate JavaScript in the page and read the result. Standard library only."""
+
+import base64
+import json
+import os
+import re
+import socket
+import struct
+import time
+
+
+class WebSocket:
+    def __init__(self, host, port, path, timeout=10):
+        self.sock = socket.create_connection((host, port), timeout=timeout)
+        key = base64.b64encode(os.urandom(16)).decode()
+        request = (f"GET {path} HTTP/1.1\r\nHost: {host}:{port}\r\nUpgrade: websocket\r\n"
+                   f"Connection: Upgrade\r\nSec-WebSocket-Key: {key}\r\nSec-WebSocket-Version: 13\r\n\r\n")
+        self.sock.sendall(request.encode())
+        head = b""
+        while b"\r\n\r\n" not in head:
+            chunk = self.sock.recv(1)
+            if not chunk:
+                raise ConnectionError("inspector closed the connection during the handshake")
+            head += chunk
+        if b" 101 " not in head.split(b"\r\n", 1)[0]:
+            raise ConnectionError("inspector refused the websocket: " + head.decode(errors="replace"))
+
+    def send(self, text):
+        payload = text.encode()
+        header = bytes([0x81])
+        mask = os.urandom(4)
+        n = len(payload)
+        if n < 126:
+            header += bytes([0x80 | n])
+        elif n < 65536:
+            header += bytes([0x80 | 126]) + struct.pack(">H", n)
+        else:
+            header += bytes([0x80 | 127]) + struct.pack(">Q", n)
+        masked = bytes(b ^ mask[i % 4] for i, b in enumerate(payload))
+        self.sock.sendall(header + mask + masked)
+
+    def _read(self, n):
+        data = b""
+        while len(data) < n:
+            chunk = self.sock.recv(n - len(data))
+            if not chunk:
+                raise ConnectionError("inspector connection closed")
+            data += chunk
+        return data
+
+    def recv(self):
+        message = b""
+        while True:
+            b0, b1 = self._read(2)
+            n = b1 & 0x7F
+            if n == 126:
+                n = struct.unpack(">H", self._read(2))[0]
+            elif n == 127:
+                n = struct.unpack(">Q", self._read(8))[0]
+            mask = self._read(4) if b1 & 0x80 else None
+            data = self._read(n)
+            if mask:
+                data = bytes(b ^ mask[i % 4] for i, b in enumerate(data))
+            opcode = b0 & 0x0F
+            if opcode == 8:
+                raise ConnectionError("inspector closed the websocket")
+            if opcode in (9, 10):
+                continue
+            message += data
+            if b0 & 0x80:
+                return message.decode()
+
+    def close(self):
+        self.sock.close()
+
+
+class JsError(Exception):
+    pass
+
+
+class Inspector:
+    """Evaluates JavaScript in the first page target of a web view."""
+
+    def __init__(self, port, timeout=20):
+        deadline = time.time() + timeout
+        last = None
+        while time.time() < deadline:
+            try:
+                listing = self._get(port, "/")
+                paths = re.findall(r"/socket/\d+/\d+/WebPage", listing)
+                if paths:
+                    self.ws = WebSocket("127.0.0.1", port, paths[0])
+                    break
+            except OSError as e:
+                last = e
+            time.sleep(0.2)
+        else:
+            raise TimeoutError(f"no inspectable page on port {port}: {last}")
+        self.next_id = 1
+        self.target = None
+        self.events = []
+        while self.target is None:
+            message = json.loads(self.ws.recv())
+            if message.get("method") == "Target.targetCreated":
+                self.target = message["params"]["targetInfo"]["targetId"]
+
+    @staticmethod
+    def _get(port, path):
+        with socket.create_connection(("127.0.0.1", port), timeout=5) as s:
+            s.sendall(f"GET {path} HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n".encode())
+            data = b""
+            while True:
+                chunk = s.recv(65536)
+                if not chunk:
+                    break
+                data += chunk
+        return data.decode(errors="replace")
+
+    def _call(self, method, params, timeout=20):
+        inner_id = self.next_id
+        self.next_id += 1
+        inner = json.dumps({"id": inner_id, "method": method, "params": params})
+        self.ws.send(json.dumps({"id": inner_id, "method": "Target.sendMessageToTarget",
+                                 "params": {"targetId": self.target, "message": inner}}))
+        self.ws.sock.settimeout(timeout)
+        while True:
+            message = json.loads(self.ws.recv())
+            if message.get("method") == "Target.dispatchMessageFromTarget":
+                reply = json.loads(message["params"]["message"])
+                if reply.get("id") == inner_id:
+                    if "error" in reply:
+                        raise JsError(reply["error"].get("message"))
+                    return reply["result"]
+            elif message.get("method") == "Target.targetCreated":
+                # A navigation made a new page target: follow it.
+                self.target = message["params"]["targetInfo"]["targetId"]
+
+    def eval(self, expression, timeout=20):
+        """Evaluates `expression`; awaits it when it is a promise. Returns the
+        value, or raises JsError with a rejected promise's or thrown value."""
+        wrapped = ("(async () => { try { return {ok: true, value: await (" + expression + ")}; }"
+                   " catch (e) { return {ok: false, error: (typeof e === 'string') ? e : String(e && e.message || e)}; }"
+                   " })()")
+        result = self._call("Runtime.evaluate", {"expression": wrapped, "returnByValue": False}, timeout)
+        obj = result["result"]
+        awaited = self._call("Runtime.awaitPromise", {"promiseObjectId": obj["objectId"], "returnByValue": True},
+                             timeout)
+        outcome = awaited["result"].get("value")
+        if not outcome["ok"]:
+            raise JsError(outcome["error"])
+        return outcome.get("value")
+
+    def close(self):
+        self.ws.close()

@@ -1,0 +1,184 @@
+"""The real reader under Xvfb + openbox: the window, the start page, the
+script bridge with its capability check, and how the process ends.
+
+usage: reader_test.py PATH/TO/lumaroc"""
+
+import json
+import os
+import subprocess
+import sys
+import time
+import traceback
+
+sys.path.insert(0, os.path.dirname(__file__))
+import harness  # noqa: E402
+from inspector import JsError  # noqa: E402
+
+BINARY = sys.argv[1]
+results = []
+
+
+def check(name, fn):
+    try:
+        fn()
+        results.append((name, None))
+        print("ok  ", name)
+    except Exception as e:  # noqa: BLE001
+        results.append((name, e))
+        print("FAIL", name)
+        traceback.print_exc()
+
+
+def rejects(reader, expression):
+    try:
+        value = reader.eval(expression)
+    except JsError as e:
+        return str(e)
+    raise AssertionError(f"{expression} resolved with {value!r}")
+
+
+def invoke(command, args=None):
+    return f"__SHELL__.core.invoke({json.dumps(command)}{', ' + json.dumps(args) if args is not None else ''})"
+
+
+def main():
+    display = harness.Display()
+    reader = harness.Reader(display, BINARY)
+    try:
+        reader.wait_window()
+        assert reader.wait_for("location.pathname === '/zh/' && document.readyState === 'complete'", 90), \
+            "the start page did not arrive at /zh/"
+
+        def window():
+            assert reader.title() == "Lumaroc", reader.title()
+            x, y, w, h = reader.geometry()
+            assert (w, h) == (1200, 800), (w, h)
+            # Centred: the client area's centre lies on the screen's, give or
+            # take the window manager's frame.
+            assert abs(x + w / 2 - display.width / 2) <= 4, (x, w)
+            assert abs(y + h / 2 - display.height / 2) <= 30, (y, h)
+            assert reader.eval("__SHELL__.window.getCurrentWindow().isDecorated()") is True
+
+        def minimum_size():
+            display.x("xdotool", "windowsize", reader.window, "300", "200")
+            time.sleep(1.5)
+            _, _, w, h = reader.geometry()
+            assert w >= 600 and h >= 400, (w, h)
+            assert (w, h) != (1200, 800), "the window manager did not resize at all"
+            display.x("xdotool", "windowsize", reader.window, "1200", "800")
+            deadline = time.time() + 10
+            while reader.geometry()[2:] != (1200, 800) and time.time() < deadline:
+                time.sleep(0.2)
+
+        def start_page():
+            root = reader.eval("fetch('/index.html').then(r => r.text())")
+            assert "/zh/" in root, root[:200]
+            assert reader.eval("location.href") == "lumaroc://localhost/zh/"
+            assert reader.eval("document.documentElement.lang").startswith("zh")
+
+        def bridge_members():
+            members = reader.eval("Object.keys(__SHELL__)")
+            assert members[:12] == ["app", "core", "dpi", "event", "image", "menu", "mocks", "path", "tray",
+                                    "webview", "webviewWindow", "window"], members
+            log = reader.eval("Object.keys(__SHELL__.log)")
+            assert log == ["LogLevel", "attachConsole", "attachLogger", "trace", "debug", "info", "warn",
+                           "error"], log
+
+        def host_commands():
+            assert reader.eval(invoke("get_fullscreen_state")) is False
+            assert reader.eval(invoke("get_fullscreen_state", {"x": 1})) is False
+            for name in ["Get_fullscreen_state", "GET_FULLSCREEN_STATE", "no_such_command", "get_fullscreen_state_"]:
+                assert rejects(reader, invoke(name)) == f"Command {name} not found"
+
+        def capability_check():
+            assert reader.eval(invoke("plugin:window|is_fullscreen", {"label": "main"})) is False
+            for name in ["set_size", "hide", "close", "set_decorations"]:
+                key = f"plugin:window|{name}"
+                assert rejects(reader, invoke(key, {"label": "main"})) == f"Command {key} not allowed by ACL"
+            assert rejects(reader, "__SHELL__.log.info('hello')") == "Command plugin:log|log not allowed by ACL"
+            assert rejects(reader, "__SHELL__.log.error('hello')") == "Command plugin:log|log not allowed by ACL"
+            assert rejects(reader, "__SHELL__.window.getCurrentWindow().hide()") == \
+                "Command plugin:window|hide not allowed by ACL"
+
+        def granted_window_changes():
+            win = "__SHELL__.window.getCurrentWindow()"
+            assert reader.eval(f"{win}.setFullscreen(true)") is None
+            assert reader.wait_for(f"{win}.isFullscreen()", 10), "set_fullscreen(true) did not take"
+            _, _, w, h = reader.geometry()
+            assert (w, h) == (display.width, display.height), (w, h)
+            reader.eval(f"{win}.setFullscreen(false)")
+            assert reader.wait_for(f"{win}.isFullscreen().then(f => !f)", 10)
+            reader.eval(f"{win}.toggleMaximize()")
+            assert reader.wait_for(f"{win}.isMaximized()", 10), "internal_toggle_maximize did not maximise"
+            reader.eval(f"{win}.toggleMaximize()")
+            assert reader.wait_for(f"{win}.isMaximized().then(m => !m)", 10)
+            assert reader.eval(f"{win}.setBackgroundColor([30, 30, 30, 255])") is None
+            assert reader.eval(f"{win}.title()") == "Lumaroc"
+            size = reader.eval(f"{win}.innerSize()")
+            assert (size["width"], size["height"]) == (1200, 800), size
+
+        def builtins():
+            assert reader.eval("__SHELL__.app.getVersion()") == "0.9.2"
+            assert reader.eval("__SHELL__.app.getName()") == "Lumaroc"
+            assert reader.eval("__SHELL__.app.getIdentifier()") == "com.lumaroc.dev"
+            assert reader.eval("__SHELL__.path.join('a', 'b/../c')") == "a/c"
+            assert reader.eval("__SHELL__.path.basename('/x/y.html', '.html')") == "y"
+            monitors = reader.eval("__SHELL__.window.availableMonitors()")
+            assert monitors[0]["size"]["width"] == display.width, monitors
+            assert reader.eval("__SHELL__.webview.getAllWebviews().then(l => l.map(w => w.label))") == ["main"]
+            event = reader.eval("new Promise(r => __SHELL__.event.listen('ping', r)"
+                                ".then(() => __SHELL__.event.emit('ping', {n: 1})))")
+            assert event["event"] == "ping" and event["payload"] == {"n": 1}, event
+            assert "not supported by this reader" in rejects(reader, "__SHELL__.menu.Menu.new()")
+
+        def many_calls_each_answered_once():
+            answers = reader.eval("Promise.all(Array.from({length: 50}, (_, i) => i % 2 ? "
+                                  + invoke("get_fullscreen_state") + " : " + invoke("nope")
+                                  + ".catch(e => e)))")
+            assert answers == [("Command nope not found" if i % 2 == 0 else False) for i in range(50)], answers
+
+        def no_bridge_for_strangers():
+            # Posting to the handler directly, without the page script's
+            # token, gets a refusal and runs nothing.
+            raw = reader.eval("window.webkit.messageHandlers.lumarocBridge.postMessage("
+                              "{cmd: 'get_fullscreen_state', args: {}})")
+            assert json.loads(raw)["ok"] is False, raw
+            # Navigation away from the private origin is refused.
+            reader.eval("(location.href = 'https://example.com/', null)")
+            time.sleep(1.5)
+            assert reader.eval("location.origin") == "lumaroc://localhost", reader.eval("location.href")
+
+        for name, fn in [("window title, size, centre", window), ("minimum size", minimum_size),
+                         ("start page and its redirect", start_page), ("bridge members", bridge_members),
+                         ("host commands and names", host_commands), ("capability check", capability_check),
+                         ("granted window changes", granted_window_changes), ("built-in commands", builtins),
+                         ("many calls, one answer each", many_calls_each_answered_once),
+                         ("no bridge for other pages", no_bridge_for_strangers)]:
+            check(name, fn)
+
+        def exit_on_close():
+            reader.close_window()
+            code = reader.wait_exit(60)
+            assert code == 0, (code, reader.stderr_text()[-2000:])
+
+        check("closing the window exits 0", exit_on_close)
+    finally:
+        reader.stop()
+        display.close()
+
+    def no_display():
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env["DISPLAY"] = ":31999"  # nothing listens there
+        run = subprocess.run([BINARY], env=env, capture_output=True, text=True, timeout=60)
+        assert run.returncode == 101, (run.returncode, run.stderr)
+        assert run.stderr.startswith("Failed to setup app: "), run.stderr
+
+    check("no display: exit 101 with the setup text", no_display)
+
+    failed = sum(1 for _, e in results if e is not None)
+    print(f"{len(results) - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
