@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <thread>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -232,7 +234,19 @@ PackedBundle pack(std::vector<SourceFile> files, int quality) {
     auto& slot = slots[layout.slot_of_key[i]];
     slot.key = std::move(files[i].key);
     slot.size = static_cast<std::uint32_t>(files[i].bytes.size());
-    slot.stream = compress(files[i].bytes, quality);
+  }
+  // Each file compresses on its own, so the work is shared out over the
+  // cores; the result does not depend on which thread did what.
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < files.size();)
+      slots[layout.slot_of_key[i]].stream = compress(files[i].bytes, quality);
+  };
+  {
+    std::vector<std::jthread> threads;
+    const unsigned extra = std::max(1u, std::thread::hardware_concurrency()) - 1;
+    for (unsigned t = 0; t < extra; ++t) threads.emplace_back(work);
+    work();
   }
   return PackedBundle(layout.hash_key, layout.pairs, std::move(slots), std::move(scripts));
 }
