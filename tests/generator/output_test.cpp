@@ -32,19 +32,21 @@ struct Generated {
   OutputTree tree;
 };
 
+Generated make_generated() {
+  Generated out;
+  // The same table-of-contents script as the build's site stage.
+  std::optional<std::filesystem::path> toc;
+  if (*LUMAROC_TOC_SCRIPT) toc = LUMAROC_TOC_SCRIPT;
+  auto loaded = load_site({LUMAROC_SITE_DIR, toc});
+  EXPECT_TRUE(loaded.errors.empty()) << (loaded.errors.empty() ? "" : loaded.errors[0]);
+  out.site = std::move(loaded.site);
+  render_site(out.site, out.tree);
+  return out;
+}
+
 const Generated& generated() {
-  static const Generated* g = [] {
-    auto* out = new Generated;
-    // The same table-of-contents script as the build's site stage.
-    std::optional<std::filesystem::path> toc;
-    if (*LUMAROC_TOC_SCRIPT) toc = LUMAROC_TOC_SCRIPT;
-    auto loaded = load_site({LUMAROC_SITE_DIR, toc});
-    EXPECT_TRUE(loaded.errors.empty()) << (loaded.errors.empty() ? "" : loaded.errors[0]);
-    out->site = std::move(loaded.site);
-    render_site(out->site, out->tree);
-    return out;
-  }();
-  return *g;
+  static const Generated g = make_generated();
+  return g;
 }
 
 const std::string& file(const std::string& path) {
