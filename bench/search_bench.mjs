@@ -1,0 +1,122 @@
+// Search latency on the Simplified search page in headless Chromium against
+// the development server: from the first focus of the search box to the
+// first results of a query, and for a second query on the same page.
+// Each round opens a fresh browser context (nothing of the index cached).
+//   node search_bench.mjs --repo <repo> --serve <lumaroc-serve> [--rounds N] [--out file.json]
+import { writeFileSync } from "node:fs";
+import { loadPlaywright, parseArgs, startServer } from "../tests/search/harness.mjs";
+
+const args = parseArgs(process.argv.slice(2));
+const rounds = Number(args.rounds || 7);
+const FIRST = "性状";    // a term of every monograph: the most fragments to read
+const SECOND = "Murraya"; // another word range, one hit
+const TYPING_PAUSE_MS = 300; // the widget's wait after the last keystroke
+
+// In the page: focus the box, type a query at once and time until the
+// widget shows a result link for it; then the same for the second query.
+async function widgetRound(page) {
+  return page.evaluate(async ([first, second]) => {
+    const input = document.querySelector(".pagefind-ui__search-input");
+    const links = () => [...document.querySelectorAll(".pagefind-ui__result-inner > .pagefind-ui__result-title a")];
+    const until = (test) => new Promise((resolve) => {
+      const check = () => { if (test()) { observer.disconnect(); resolve(performance.now()); } };
+      const observer = new MutationObserver(check);
+      observer.observe(document.getElementById("search"), { childList: true, subtree: true, characterData: true });
+      check();
+    });
+    const type = (q) => {
+      input.value = q;
+      input.dispatchEvent(new Event("input", { bubbles: true }));
+    };
+    const t0 = performance.now();
+    input.focus();
+    type(first);
+    const t1 = await until(() => links().length > 0);
+    const t2 = performance.now();
+    type(second);
+    const t3 = await until(() => links().some((a) => a.pathname.includes("jiuli")));
+    return { first: t1 - t0, second: t3 - t2 };
+  }, [FIRST, SECOND]);
+}
+
+// The library alone, as the widget drives it but without the typing pause.
+async function engineRound(page) {
+  return page.evaluate(async ([first, second]) => {
+    const run = async (pagefind, q) => {
+      const found = await pagefind.search(q);
+      await Promise.all(found.results.slice(0, 5).map((r) => r.data()));
+    };
+    const t0 = performance.now();
+    const pagefind = await import("/pagefind/pagefind.js");
+    await pagefind.init();
+    await run(pagefind, first);
+    const t1 = performance.now();
+    await run(pagefind, second);
+    const t2 = performance.now();
+    const files = performance.getEntriesByType("resource").map((e) => e.name).filter((u) => u.includes("/pagefind/"));
+    return { first: t1 - t0, second: t2 - t1, files };
+  }, [FIRST, SECOND]);
+}
+
+// Baseline: fetching the files that the engine round loaded, all at once,
+// without running anything: what serving them costs.
+async function fetchRound(page, files) {
+  return page.evaluate(async (urls) => {
+    const t0 = performance.now();
+    await Promise.all(urls.map((u) => fetch(u).then((r) => r.arrayBuffer())));
+    return { first: performance.now() - t0, second: 0 };
+  }, files);
+}
+
+const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+
+const playwright = loadPlaywright(args.repo);
+const server = await startServer(args.serve);
+const browser = await playwright.chromium.launch({
+  executablePath: "/usr/bin/chromium",
+  headless: true,
+  args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+    "--disable-component-update", "--no-first-run"],
+});
+const samples = { widget: [], engine: [], fetch: [] };
+let files = [];
+try {
+  for (let i = 0; i < rounds; i++) {
+    for (const [kind, round] of [["widget", widgetRound], ["engine", engineRound], ["fetch", fetchRound]]) {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      await page.goto(server.base + "/zh/search/", { waitUntil: "load" });
+      await page.waitForSelector(".pagefind-ui__search-input");
+      const sample = await round(page, files);
+      if (sample.files) {
+        files = sample.files;
+        delete sample.files;
+      }
+      samples[kind].push(sample);
+      await context.close();
+    }
+  }
+} finally {
+  await browser.close();
+  server.stop();
+}
+
+const summary = {};
+for (const kind of ["widget", "engine", "fetch"]) {
+  const first = median(samples[kind].map((s) => s.first));
+  const second = median(samples[kind].map((s) => s.second));
+  summary[kind] = { first_ms: first, second_ms: second };
+}
+const fmt = (x) => `${x.toFixed(1)} ms`;
+console.log(`search, median of ${rounds} fresh pages ("${FIRST}" then "${SECOND}"):`);
+console.log(`  widget: focus -> first results ${fmt(summary.widget.first_ms)}` +
+  ` (${fmt(summary.widget.first_ms - TYPING_PAUSE_MS)} after its ${TYPING_PAUSE_MS} ms typing pause);` +
+  ` second query ${fmt(summary.widget.second_ms)} (${fmt(summary.widget.second_ms - TYPING_PAUSE_MS)} after the pause)`);
+console.log(`  engine: load + first results ${fmt(summary.engine.first_ms)}; second query ${fmt(summary.engine.second_ms)}`);
+console.log(`  baseline: fetching the ${files.length} files of both queries ${fmt(summary.fetch.first_ms)};` +
+  ` ratio engine first results / baseline = ${(summary.engine.first_ms / summary.fetch.first_ms).toFixed(2)}`);
+console.log(`  goals: first results < 300 ms, later ones < 50 ms (typing pause excluded)`);
+if (args.out) writeFileSync(args.out, JSON.stringify({ rounds, samples, summary }, null, 2));

@@ -1,0 +1,127 @@
+// The site stage's math-and-search step on a small generated site: what it
+// copies, what the index holds, and that a missing or failing indexer stops
+// the build with a message saying so.
+//   node stage_test.mjs --repo <repo> --cmake <cmake>
+import { spawnSync } from "node:child_process";
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync, chmodSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { gunzipSync } from "node:zlib";
+import { assert, assertEqual, parseArgs } from "./harness.mjs";
+
+const args = parseArgs(process.argv.slice(2));
+const here = dirname(fileURLToPath(import.meta.url));
+const script = join(args.repo, "site", "search", "stage.cmake");
+const work = mkdtempSync(join(tmpdir(), "lumaroc-stage-"));
+
+function site(name) {
+  const dir = join(work, name);
+  cpSync(join(here, "fixture"), dir, { recursive: true });
+  return dir;
+}
+
+function stage(publicDir, nodeModules) {
+  const r = spawnSync(args.cmake, [`-DPUBLIC_DIR=${publicDir}`, `-DNODE_MODULES=${nodeModules}`, "-P", script],
+    { encoding: "utf8" });
+  return { status: r.status, output: r.stdout + r.stderr };
+}
+
+// A pagefind .pf_ file: gzip around a 12-byte signature and JSON.
+function readPf(file) {
+  const bytes = gunzipSync(readFileSync(file));
+  assertEqual(bytes.subarray(0, 12).toString("latin1"), "pagefind_dcd", `signature of ${file}`);
+  return bytes.subarray(12);
+}
+
+// A node_modules whose katex is the real one and whose indexer is a stub.
+function fakeModules(name, indexer) {
+  const dir = join(work, name);
+  mkdirSync(join(dir, ".bin"), { recursive: true });
+  symlinkSync(join(args.repo, "node_modules", "katex"), join(dir, "katex"));
+  if (indexer !== undefined) {
+    mkdirSync(join(dir, "pagefind"));
+    writeFileSync(join(dir, "pagefind", "package.json"), '{"name":"pagefind","version":"1.5.2"}');
+    if (indexer !== null) {
+      writeFileSync(join(dir, ".bin", "pagefind"), indexer);
+      chmodSync(join(dir, ".bin", "pagefind"), 0o755);
+    }
+  }
+  return dir;
+}
+
+const cases = [
+  ["copies the math files and indexes monograph-like pages per language", () => {
+    const out = site("ok");
+    const r = stage(out, join(args.repo, "node_modules"));
+    assert(r.status === 0, `stage failed:\n${r.output}`);
+    assertEqual(readdirSync(join(out, "js")).sort(),
+      ["katex-auto-render.min.js", "katex-copy-tex.min.js", "katex-mhchem.min.js", "katex.min.js"], "js/");
+    const fonts = readdirSync(join(out, "katex", "fonts"));
+    assertEqual(fonts.length, 60, "font files");
+    for (const ext of ["woff2", "woff", "ttf"])
+      assert(fonts.includes(`KaTeX_Main-BoldItalic.${ext}`), `KaTeX_Main-BoldItalic.${ext}`);
+    assert(readFileSync(join(out, "katex", "katex.min.css"), "utf8").includes("url(fonts/KaTeX_AMS-Regular.woff2)"),
+      "the style sheet names its fonts relative to itself");
+
+    const pf = join(out, "pagefind");
+    const entry = JSON.parse(readFileSync(join(pf, "pagefind-entry.json"), "utf8"));
+    assertEqual(entry.version, "1.5.2", "index version");
+    assertEqual(Object.entries(entry.languages).map(([k, v]) => [k, v.page_count]).sort(),
+      [["zh", 1], ["zh-tw", 1]], "pages per language");
+    const files = readdirSync(pf).sort();
+    assertEqual(files.filter((f) => !/\.pf_meta$/.test(f)),
+      ["filter", "fragment", "index", "pagefind-entry.json", "pagefind-ui.css", "pagefind-ui.js", "pagefind-worker.js",
+        "pagefind.js", "wasm.unknown.pagefind"], "files kept under pagefind/");
+    readPf(join(pf, "wasm.unknown.pagefind"));
+
+    const fragments = readdirSync(join(pf, "fragment")).map((f) => JSON.parse(readPf(join(pf, "fragment", f))));
+    const zh = fragments.find((f) => f.url === "/zh/cloudhub/2025-a/");
+    assert(zh, `fragments: ${fragments.map((f) => f.url)}`);
+    const text = zh.content.replace(/\u200b/g, "");
+    for (const kept of ["甲药", "甲药的描述", "【性状】", "$\\ce{C42H72O14}$"]) assert(text.includes(kept), `"${kept}" in ${text}`);
+    for (const dropped of ["菜单文字", "面包屑文字", "标签页脚", "站点页脚", "脚本文字", "正文脚本", ".x{}"])
+      assert(!text.includes(dropped), `"${dropped}" left out of ${text}`);
+    assertEqual(zh.meta.title, "甲药", "title");
+    assertEqual(zh.filters, { category: ["中国药典2025-一部-药材和饮片"], series: ["中国药典2025"], tag: ["五加科植物", "豆科植物"] },
+      "filters");
+    assert(zh.anchors.some((a) => a.element === "h3" && a.id === "性状"), "heading anchor");
+
+    // A second run replaces the index and gives the same bytes.
+    const before = readdirSync(join(pf, "fragment")).sort();
+    assert(stage(out, join(args.repo, "node_modules")).status === 0, "second run");
+    assertEqual(readdirSync(join(pf, "fragment")).sort(), before, "fragments after a second run");
+  }],
+
+  ["stops with a clear message when a package or the indexer is missing or fails", () => {
+    for (const [name, modules, expected] of [
+      ["no node_modules", join(work, "nothing"), /npm package katex is missing.*scripts\/setup\.sh/s],
+      ["no pagefind package", fakeModules("no-pagefind", undefined), /npm package pagefind is missing/],
+      ["no indexer program", fakeModules("no-bin", null), /search indexer .*\.bin\/pagefind is missing/],
+      ["indexer fails", fakeModules("fails", "#!/bin/sh\necho 'cannot parse page' >&2\nexit 3\n"),
+        /search indexer failed \(3\).*cannot parse page/s],
+      ["indexer writes nothing", fakeModules("silent", "#!/bin/sh\nexit 0\n"), /wrote no .*pagefind-entry\.json/],
+    ]) {
+      const r = stage(site(`fail-${name.replace(/ /g, "-")}`), modules);
+      assert(r.status !== 0, `${name}: the stage succeeded`);
+      assert(expected.test(r.output.replace(/\n\s*/g, " ")), `${name}: message was\n${r.output}`);
+    }
+    assert(!existsSync(join(work, "fail-indexer-fails", "pagefind", "pagefind-entry.json")), "no index left behind");
+  }],
+];
+
+let passed = 0;
+let failed = 0;
+for (const [name, body] of cases) {
+  try {
+    body();
+    passed++;
+    console.log(`ok   ${name}`);
+  } catch (e) {
+    failed++;
+    console.log(`FAIL ${name}\n     ${e.stack}`);
+  }
+}
+rmSync(work, { recursive: true, force: true });
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
