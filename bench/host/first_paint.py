@@ -38,9 +38,8 @@ def file_copy_of_site(site):
         for name in files:
             path = os.path.join(folder, name)
             if name.endswith(".html"):
-                data = open(path, "rb").read()
-                data = pattern.sub(lambda m: m.group(1) + prefix.encode(), data)
-                open(path, "wb").write(data.replace(b'url=/zh/', b"url=" + prefix.encode() + b"zh/index.html"))
+                data = open(path, "rb").read().replace(b"url=/zh/", b"url=" + prefix.encode() + b"zh/index.html")
+                open(path, "wb").write(pattern.sub(lambda m: m.group(1) + prefix.encode(), data))
             elif name.endswith(".css"):
                 data = open(path, "rb").read()
                 open(path, "wb").write(css.sub(lambda m: b"url(" + m.group(1) + prefix.encode(), data))
@@ -107,7 +106,7 @@ def main():
     try:
         for _ in range(ROUNDS):  # interleaved, so drift hits both alike
             reader.append(measure(display, READER))
-            baseline.append(measure(display, BASELINE, "file://" + copy + "/zh/index.html"))
+            baseline.append(measure(display, BASELINE, "file://" + copy + "/index.html"))
     finally:
         display.close()
         shutil.rmtree(copy, ignore_errors=True)

@@ -139,7 +139,18 @@ class Inspector:
 
     def eval(self, expression, timeout=20):
         """Evaluates `expression`; awaits it when it is a promise. Returns the
-        value, or raises JsError with a rejected promise's or thrown value."""
+        value, or raises JsError with a rejected promise's or thrown value.
+        An evaluation cut off by a navigation (the root page redirects) is
+        made again in the new document."""
+        for attempt in range(5):
+            try:
+                return self._eval_once(expression, timeout)
+            except JsError as e:
+                if "Missing injected script" not in str(e) and "context was destroyed" not in str(e) or attempt == 4:
+                    raise
+                time.sleep(0.2)
+
+    def _eval_once(self, expression, timeout):
         wrapped = ("(async () => { try { return {ok: true, value: await (" + expression + ")}; }"
                    " catch (e) { return {ok: false, error: (typeof e === 'string') ? e : String(e && e.message || e)}; }"
                    " })()")

@@ -347,7 +347,12 @@ class GtkBackend final : public App::Backend, public Runtime, public BuiltinHost
          at = api.find(bridge::kTokenPlaceholder, at + token_.size())) {
       api.replace(at, bridge::kTokenPlaceholder.size(), token_);
     }
-    const std::string pattern = std::string(origin_) + "/*";
+    // Script URL patterns name scheme and host; a port would not match.
+    std::string host_origin(origin_);
+    if (const auto colon = host_origin.rfind(':'); colon != std::string::npos && colon > host_origin.find("://")) {
+      host_origin.resize(colon);
+    }
+    const std::string pattern = host_origin + "/*";
     const char* allow[] = {pattern.c_str(), nullptr};
     for (const std::string& source : {api, std::string(bridge::kLogAddonScript)}) {
       UserScriptPtr script = UserScriptPtr::adopt(webkit_user_script_new(
