@@ -87,7 +87,7 @@ const cases = [
       "filters");
     assert(zh.anchors.some((a) => a.element === "h3" && a.id === "性状"), "heading anchor");
 
-    // A second run replaces the index and gives the same bytes.
+    // A second run replaces the index: the same page fragments, none left over.
     const before = readdirSync(join(pf, "fragment")).sort();
     assert(stage(out, join(args.repo, "node_modules")).status === 0, "second run");
     assertEqual(readdirSync(join(pf, "fragment")).sort(), before, "fragments after a second run");
