@@ -108,20 +108,30 @@ TEST(Dispatcher, ReadsTheFlagUnderTheMutexAndReportsPoison) {
   EXPECT_EQ(answers.got.at(1).second.error(), "poisoned lock: another task failed inside");
 }
 
-// A worker row that waits, then answers its argument.
-shell::CommandResult slow_echo(const shell::CommandContext& context, const json& args) {
-  context.sleep_for(std::chrono::milliseconds(args.value("wait", 0)));
-  return json(args.value("n", -1));
+// A worker row that answers its argument; call 0 first waits until call 1
+// has been answered, so answers come back out of order.
+std::shared_future<void> g_call1_answered;
+shell::CommandResult gated_echo(const shell::CommandContext& context, const json& args) {
+  const int n = args.value("n", -1);
+  if (n == 0) g_call1_answered.wait_for(10s);
+  context.sleep_for(std::chrono::milliseconds(1));
+  return json(n);
 }
-const shell::HostCommand kSlowTable[] = {{"slow_echo", shell::RunsOn::worker_pool, &slow_echo}};
+const shell::HostCommand kGatedTable[] = {{"gated_echo", shell::RunsOn::worker_pool, &gated_echo}};
 
 TEST(Dispatcher, MovesWorkerRowsOntoThePoolAndAnswersEachCallOnce) {
   FakeRuntime runtime;
   Answers answers;
-  // The first call waits longest, so answers come back out of order.
+  std::promise<void> call1_answered;
+  g_call1_answered = call1_answered.get_future().share();
   for (int i = 0; i < 8; ++i) {
-    auto r = request("slow_echo", json{{"n", i}, {"wait", (8 - i) * 20}}, answers.reply_for(i));
-    EXPECT_TRUE(dispatch_command(kSlowTable, r, runtime));
+    shell::Reply inner = answers.reply_for(i);
+    shell::Reply reply = i != 1 ? inner : shell::Reply([inner, &call1_answered](shell::CommandResult result) {
+      inner(std::move(result));
+      call1_answered.set_value();
+    });
+    auto r = request("gated_echo", json{{"n", i}}, reply);
+    EXPECT_TRUE(dispatch_command(kGatedTable, r, runtime));
   }
   EXPECT_EQ(runtime.spawned, 8);
   answers.wait_for(8);
