@@ -53,8 +53,7 @@ async function engineRound(page) {
     const t1 = performance.now();
     await run(pagefind, second);
     const t2 = performance.now();
-    const files = performance.getEntriesByType("resource").map((e) => e.name).filter((u) => u.includes("/pagefind/"));
-    return { first: t1 - t0, second: t2 - t1, files };
+    return { first: t1 - t0, second: t2 - t1 };
   }, [FIRST, SECOND]);
 }
 
@@ -90,12 +89,11 @@ try {
       const page = await context.newPage();
       await page.goto(server.base + "/zh/search/", { waitUntil: "load" });
       await page.waitForSelector(".pagefind-ui__search-input");
-      const sample = await round(page, files);
-      if (sample.files) {
-        files = sample.files;
-        delete sample.files;
-      }
-      samples[kind].push(sample);
+      // The engine's requests, its worker's included, name the baseline's files.
+      const seen = [];
+      context.on("request", (r) => { if (r.url().includes("/pagefind/")) seen.push(r.url()); });
+      samples[kind].push(await round(page, files));
+      if (kind === "engine") files = [...new Set(seen)];
       await context.close();
     }
   }
