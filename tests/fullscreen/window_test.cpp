@@ -22,12 +22,12 @@ constexpr int kBorder = 24;  // a strip of window background around the content
 
 class RealWindow : public ::testing::Test {
  protected:
-  void open(bool with_web_view) {
+  void open(bool with_web_view, int x = 100, int y = 80) {
     on_ui([&] {
       window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
       gtk_window_set_title(window_, "Lumaroc");
       gtk_window_set_default_size(window_, 640, 400);
-      gtk_window_move(window_, 100, 80);
+      gtk_window_move(window_, x, y);
       gtk_container_set_border_width(GTK_CONTAINER(window_), kBorder);
       if (with_web_view) {
         view_ = WEBKIT_WEB_VIEW(webkit_web_view_new());

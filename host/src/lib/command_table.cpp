@@ -3,13 +3,17 @@
 
 #include <array>
 
+#include "lib/fullscreen.h"
 #include "lib/get_fullscreen_state.h"
+#include "lib/prewarm.h"
 
 namespace lumaroc {
 
 namespace {
 
 const std::array kCommands = {
+    shell::HostCommand{"prewarm_window", shell::RunsOn::worker_pool, &prewarm_window_command},
+    shell::HostCommand{"toggle_fullscreen", shell::RunsOn::worker_pool, &fullscreen::toggle_fullscreen_command},
     shell::HostCommand{"get_fullscreen_state", shell::RunsOn::ui_thread, &get_fullscreen_state},
 };
 
