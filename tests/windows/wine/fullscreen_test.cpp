@@ -89,7 +89,7 @@ TEST(Fullscreen, MaximisedWindowComesBackMaximised) {
   const HWND hwnd = window.hwnd();
   const RECT normal = window_rect(hwnd);
   ShowWindow(hwnd, SW_MAXIMIZE);
-  pump_for(std::chrono::milliseconds(100));
+  wait_until_settled(hwnd);
   ASSERT_TRUE(IsZoomed(hwnd));
   const RECT maximised = window_rect(hwnd);
   const DWORD style = style_of(hwnd);

@@ -32,7 +32,7 @@ TestWindow::TestWindow(int x, int y, int width, int height) {
   hwnd_ = CreateWindowExW(0, kClassName, L"Lumaroc", WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width, height, nullptr,
                           nullptr, GetModuleHandleW(nullptr), nullptr);
   UpdateWindow(hwnd_);
-  pump_for(std::chrono::milliseconds(100));
+  wait_until_settled(hwnd_);
 }
 
 TestWindow::~TestWindow() {
@@ -57,6 +57,22 @@ void pump_for(std::chrono::milliseconds duration) {
     if (now >= end) return;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
     MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left), QS_ALLINPUT);
+  }
+}
+
+void wait_until_settled(HWND hwnd) {
+  using namespace std::chrono;
+  const auto deadline = steady_clock::now() + seconds(5);
+  while (GetForegroundWindow() != hwnd && steady_clock::now() < deadline) pump_for(milliseconds(20));
+  RECT last = window_rect(hwnd);
+  auto stable_since = steady_clock::now();
+  while (steady_clock::now() - stable_since < milliseconds(300) && steady_clock::now() < deadline) {
+    pump_for(milliseconds(20));
+    const RECT now = window_rect(hwnd);
+    if (now.left != last.left || now.top != last.top || now.right != last.right || now.bottom != last.bottom) {
+      last = now;
+      stable_since = steady_clock::now();
+    }
   }
 }
 

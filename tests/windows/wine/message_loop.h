@@ -25,6 +25,12 @@ class TestWindow {
   HWND hwnd_ = nullptr;
 };
 
+// Waits (handling messages) until the window manager has taken the new
+// window (it has activated it) and its rectangle has stopped changing: a
+// window manager that frames a window late would otherwise undo changes
+// made before.
+void wait_until_settled(HWND hwnd);
+
 // Handles this thread's messages (and posted closures) for `duration`.
 void pump_for(std::chrono::milliseconds duration);
 

@@ -47,7 +47,7 @@ class ReaderWindow : public ::testing::Test {
     hwnd_ = create_window(GetModuleHandleW(nullptr), kMain, nullptr);
     ASSERT_NE(hwnd_, nullptr);
     show_window(hwnd_, kMain);
-    pump_for(std::chrono::milliseconds(200));
+    wait_until_settled(hwnd_);
   }
   void TearDown() override {
     if (hwnd_ != nullptr) DestroyWindow(hwnd_);
