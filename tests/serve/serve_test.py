@@ -46,11 +46,12 @@ try:
         check(f"GET {path}", fetch("GET", path), want)
         check(f"POST {path}", fetch("POST", path), want)
         check(f"Range {path}", fetch("GET", path, {"Range": "bytes=0-3"}), want)
+        check(f"br {path}", fetch("GET", path, {"Accept-Encoding": "br, gzip"}), want)
         check(f"HEAD {path}", fetch("HEAD", path), want[:3] + (b"",))
 finally:
     proc.terminate()
     proc.wait(timeout=10)
 
-total = 4 * len(cases)
+total = 5 * len(cases)
 print(f"{total - failures} passed, {failures} failed")
 sys.exit(1 if failures else 0)

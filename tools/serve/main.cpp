@@ -75,12 +75,15 @@ int main(int argc, char** argv) {
   const Bundle bundle(*table);
 
   httplib::Server server;
-  // The content server always answers whole files; drop any byte range the
-  // library parsed so it does not cut the body. The request object is the
-  // library's own mutable local, so clearing it here is well-defined.
+  // The content server always answers whole, unencoded files, as the
+  // reader's web view gets them: drop any byte range the library parsed (it
+  // would cut the body) and the accepted encodings (it would compress every
+  // answer on the fly, slowly). The request object is the library's own
+  // mutable local, so changing it here is well-defined.
   server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
     auto& mutable_req = const_cast<httplib::Request&>(req);
     mutable_req.ranges.clear();
+    mutable_req.headers.erase("Accept-Encoding");
     return httplib::Server::HandlerResponse::Unhandled;
   });
   const auto handler = [&bundle](const httplib::Request& req, httplib::Response& res) {
