@@ -9,9 +9,11 @@ import signal
 import socket
 import subprocess
 import tempfile
+import json
 import time
+import traceback
 
-from inspector import Inspector
+from inspector import Inspector, JsError
 
 # Xvfb has no GPU buffers to share: WebKit must paint without DMA-BUF here.
 TEST_ENV = {"WEBKIT_DISABLE_DMABUF_RENDERER": "1", "NO_AT_BRIDGE": "1"}
@@ -153,3 +155,38 @@ class Reader:
             except ProcessLookupError:
                 pass
         self.home.cleanup()
+
+
+# Named checks of a desktop test script, reported as "N passed, N failed".
+_results = []
+
+
+def check(name, fn):
+    try:
+        fn()
+        _results.append((name, None))
+        print("ok  ", name)
+    except Exception as e:  # noqa: BLE001
+        _results.append((name, e))
+        print("FAIL", name)
+        traceback.print_exc()
+
+
+def summary():
+    failed = sum(1 for _, e in _results if e is not None)
+    print(f"{len(_results) - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+def invoke(command, args=None):
+    """The page expression that calls a command through the script bridge."""
+    return f"__SHELL__.core.invoke({json.dumps(command)}{', ' + json.dumps(args) if args is not None else ''})"
+
+
+def rejects(reader, expression):
+    """The error text with which the page's promise for `expression` rejects."""
+    try:
+        value = reader.eval(expression)
+    except JsError as e:
+        return str(e)
+    raise AssertionError(f"{expression} resolved with {value!r}")

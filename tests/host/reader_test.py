@@ -8,37 +8,12 @@ import os
 import subprocess
 import sys
 import time
-import traceback
 
 sys.path.insert(0, os.path.dirname(__file__))
 import harness  # noqa: E402
-from inspector import JsError  # noqa: E402
+from harness import check, invoke, rejects, summary  # noqa: E402
 
 BINARY = sys.argv[1]
-results = []
-
-
-def check(name, fn):
-    try:
-        fn()
-        results.append((name, None))
-        print("ok  ", name)
-    except Exception as e:  # noqa: BLE001
-        results.append((name, e))
-        print("FAIL", name)
-        traceback.print_exc()
-
-
-def rejects(reader, expression):
-    try:
-        value = reader.eval(expression)
-    except JsError as e:
-        return str(e)
-    raise AssertionError(f"{expression} resolved with {value!r}")
-
-
-def invoke(command, args=None):
-    return f"__SHELL__.core.invoke({json.dumps(command)}{', ' + json.dumps(args) if args is not None else ''})"
 
 
 def main():
@@ -175,9 +150,7 @@ def main():
 
     check("no display: exit 101 with the setup text", no_display)
 
-    failed = sum(1 for _, e in results if e is not None)
-    print(f"{len(results) - failed} passed, {failed} failed")
-    return 1 if failed else 0
+    return summary()
 
 
 if __name__ == "__main__":
