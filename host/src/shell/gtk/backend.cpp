@@ -316,7 +316,8 @@ class GtkBackend final : public App::Backend, public Runtime, public BuiltinHost
       return Error{"could not create the web view of window " + std::string(c.label)};
     }
     record->web_view = WEBKIT_WEB_VIEW(view_widget);
-    gtk_container_add(GTK_CONTAINER(window), view_widget);
+    record->keys = std::make_unique<ReaderKeys>(window, record->web_view);
+    gtk_container_add(GTK_CONTAINER(window), record->keys->box());
 
     WindowRecord* raw = record.get();
     managers_.emplace(manager.get(), raw);

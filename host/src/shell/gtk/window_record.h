@@ -11,6 +11,7 @@
 
 #include "shell/config.h"
 #include "shell/gtk/gobject_ptr.h"
+#include "shell/gtk/reader_keys.h"
 
 namespace lumaroc::shell::gtk {
 
@@ -20,6 +21,7 @@ struct WindowRecord {
   GtkWindow* window = nullptr;       // owned by GTK's toplevel list until destroyed
   WebKitWebView* web_view = nullptr;  // child of window
   GObjectPtr<GtkCssProvider> background_css;
+  std::unique_ptr<ReaderKeys> keys;  // find bar, print, history and reload keys
   GdkWindowState state = GdkWindowState(0);  // last reported by window-state-event
   // The native handle for commands on other threads; null once destroyed.
   std::shared_ptr<std::atomic<void*>> handle;

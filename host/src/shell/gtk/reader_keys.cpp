@@ -1,0 +1,107 @@
+// The reader's own keys of a window; see reader_keys.h.
+#include "shell/gtk/reader_keys.h"
+
+namespace lumaroc::shell::gtk {
+namespace {
+
+// Mouse buttons 8 and 9 are back and forward on X11 and Wayland.
+constexpr guint kBackButton = 8;
+constexpr guint kForwardButton = 9;
+
+}  // namespace
+
+ReaderKey reader_key(guint keyval, GdkModifierType state, bool find_open, bool find_focused) {
+  // Exact combinations only: Ctrl+Shift+F or Ctrl+Alt+Left belong to the page.
+  const guint mods = state & (GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK);
+  const guint key = gdk_keyval_to_lower(keyval);
+  constexpr guint none = 0, ctrl = GDK_CONTROL_MASK, shift = GDK_SHIFT_MASK, alt = GDK_MOD1_MASK;
+  const bool enter = key == GDK_KEY_Return || key == GDK_KEY_KP_Enter || key == GDK_KEY_ISO_Enter;
+
+  if (mods == ctrl && key == GDK_KEY_f) return ReaderKey::find;
+  if (mods == none && key == GDK_KEY_F3) return find_open ? ReaderKey::find_next : ReaderKey::find;
+  if (mods == shift && key == GDK_KEY_F3) return find_open ? ReaderKey::find_previous : ReaderKey::find;
+  if (find_focused && mods == shift && enter) return ReaderKey::find_previous;
+  // Esc leaves the page's fullscreen; in the bar it only closes the bar.
+  if (find_focused && mods == none && key == GDK_KEY_Escape) return ReaderKey::close_find;
+  if (mods == ctrl && key == GDK_KEY_p) return ReaderKey::print;
+  if (mods == alt && (key == GDK_KEY_Left || key == GDK_KEY_KP_Left)) return ReaderKey::back;
+  if (mods == alt && (key == GDK_KEY_Right || key == GDK_KEY_KP_Right)) return ReaderKey::forward;
+  if ((mods == none && key == GDK_KEY_F5) || (mods == ctrl && key == GDK_KEY_r)) return ReaderKey::reload;
+  return ReaderKey::none;
+}
+
+ReaderKeys::ReaderKeys(GtkWindow* window, WebKitWebView* view)
+    : window_(GObjectPtr<GtkWindow>::ref(window)),
+      view_(GObjectPtr<WebKitWebView>::ref(view)),
+      find_(view),
+      box_(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)) {
+  gtk_box_pack_start(GTK_BOX(box_), find_.widget(), FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(box_), GTK_WIDGET(view), TRUE, TRUE, 0);
+  gtk_widget_show(box_);
+  // Ahead of GtkWindow's own handler, which hands keys to the focus widget.
+  g_signal_connect(window, "key-press-event", G_CALLBACK(&ReaderKeys::on_key_press), this);
+  g_signal_connect(view, "button-press-event", G_CALLBACK(&ReaderKeys::on_button_press), this);
+}
+
+ReaderKeys::~ReaderKeys() {
+  g_signal_handlers_disconnect_by_data(window_.get(), this);
+  g_signal_handlers_disconnect_by_data(view_.get(), this);
+}
+
+bool ReaderKeys::run(ReaderKey key) {
+  WebKitWebView* view = view_.get();
+  switch (key) {
+    case ReaderKey::none:
+      return false;
+    case ReaderKey::find:
+      find_.open();
+      return true;
+    case ReaderKey::find_next:
+      find_.next();
+      return true;
+    case ReaderKey::find_previous:
+      find_.previous();
+      return true;
+    case ReaderKey::close_find:
+      find_.close();
+      return true;
+    case ReaderKey::print:
+      print();
+      return true;
+    case ReaderKey::back:
+      if (webkit_web_view_can_go_back(view)) webkit_web_view_go_back(view);
+      return true;
+    case ReaderKey::forward:
+      if (webkit_web_view_can_go_forward(view)) webkit_web_view_go_forward(view);
+      return true;
+    case ReaderKey::reload:
+      webkit_web_view_reload(view);
+      return true;
+  }
+  return false;
+}
+
+void ReaderKeys::print() {
+  // The dialog runs its own loop and returns when closed; a started print
+  // job keeps what it needs by itself.
+  GObjectPtr<WebKitPrintOperation> operation =
+      GObjectPtr<WebKitPrintOperation>::adopt(webkit_print_operation_new(view_.get()));
+  webkit_print_operation_run_dialog(operation.get(), window_.get());
+}
+
+gboolean ReaderKeys::on_key_press(GtkWidget*, GdkEventKey* event, gpointer data) {
+  auto* self = static_cast<ReaderKeys*>(data);
+  const ReaderKey key = reader_key(event->keyval, GdkModifierType(event->state), self->find_.is_open(),
+                                   self->find_.has_focus());
+  return self->run(key) ? TRUE : FALSE;
+}
+
+gboolean ReaderKeys::on_button_press(GtkWidget*, GdkEventButton* event, gpointer data) {
+  auto* self = static_cast<ReaderKeys*>(data);
+  if (event->type != GDK_BUTTON_PRESS) return FALSE;
+  if (event->button == kBackButton) return self->run(ReaderKey::back) ? TRUE : FALSE;
+  if (event->button == kForwardButton) return self->run(ReaderKey::forward) ? TRUE : FALSE;
+  return FALSE;
+}
+
+}  // namespace lumaroc::shell::gtk

@@ -1,0 +1,46 @@
+// The reader's own keys of a window, handled before the page sees them:
+// find in page (Ctrl+F, F3), print (Ctrl+P), history (Alt+Left/Right and
+// the mouse's back/forward buttons) and reload (F5, Ctrl+R). Every other
+// key reaches the page untouched.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "shell/gtk/find_bar.h"
+#include "shell/gtk/gobject_ptr.h"
+
+namespace lumaroc::shell::gtk {
+
+// What a key press asks of the reader.
+enum class ReaderKey { none, find, find_next, find_previous, close_find, print, back, forward, reload };
+
+// The reader's action for a key with its modifiers; `find_open` and
+// `find_focused` describe the find bar at the time.
+ReaderKey reader_key(guint keyval, GdkModifierType state, bool find_open, bool find_focused);
+
+class ReaderKeys {
+ public:
+  // Builds the find bar and a box with the bar above the web view; the
+  // caller adds box() to the window in place of the web view.
+  ReaderKeys(GtkWindow* window, WebKitWebView* view);
+  ReaderKeys(const ReaderKeys&) = delete;
+  ReaderKeys& operator=(const ReaderKeys&) = delete;
+  ~ReaderKeys();
+
+  GtkWidget* box() const { return box_; }
+
+ private:
+  bool run(ReaderKey key);
+  void print();
+
+  static gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer self);
+  static gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer self);
+
+  GObjectPtr<GtkWindow> window_;
+  GObjectPtr<WebKitWebView> view_;
+  FindBar find_;
+  GtkWidget* box_;  // owned by the window once added
+};
+
+}  // namespace lumaroc::shell::gtk
