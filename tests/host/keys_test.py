@@ -43,6 +43,18 @@ def main():
             f"following {selector} did not navigate"
         return path()
 
+    def type_word():
+        """Types WORD into the focused find bar. xdotool types characters
+        outside the keymap by remapping a key, and the window may read a key
+        before it sees the new mapping: retype over a garbled entry."""
+        for _ in range(3):
+            display.x("xdotool", "key", "--clearmodifiers", "ctrl+a")
+            display.x("xdotool", "type", "--delay", "150", WORD)
+            if reader.wait_for(f"getSelection().toString() === {WORD!r}", 5):
+                time.sleep(0.5)  # let the keymap settle for the next keys
+                return
+        raise AssertionError("no match selected: " + repr(reader.eval("getSelection().toString()")))
+
     def visible_windows():
         return set(display.x("xdotool", "search", "--onlyvisible", "--name", ".").split())
 
@@ -91,9 +103,7 @@ def main():
             assert reader.eval(f"document.body.innerText.split({WORD!r}).length - 1") >= 2
             key("ctrl+f")
             assert reader.wait_for(f"innerHeight < {full_height}", 10), "the find bar did not open"
-            display.x("xdotool", "type", "--delay", "150", WORD)
-            assert reader.wait_for(f"getSelection().toString() === {WORD!r}", 10), reader.eval(
-                "getSelection().toString()")
+            type_word()
             spot = lambda: reader.eval("(() => { const r = getSelection().getRangeAt(0).getBoundingClientRect();"
                                        " return [r.left + scrollX, r.top + scrollY]; })()")
             first = spot()
@@ -151,8 +161,7 @@ def main():
             key("ctrl+f")
             assert reader.wait_for(f"innerHeight < {display.height}", 10), "no find bar in fullscreen"
             time.sleep(0.5)
-            display.x("xdotool", "type", "--delay", "150", WORD)
-            assert reader.wait_for(f"getSelection().toString() === {WORD!r}", 10)
+            type_word()
             display.x("import", "-window", "root", "/tmp/lumaroc-find-bar-fullscreen.png")
             key("Escape")
             assert reader.wait_for(f"innerHeight === {display.height}", 10), "Esc did not close the find bar"
