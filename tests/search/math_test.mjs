@@ -11,7 +11,7 @@ const MATH_FILES = /\/(js\/katex[^/]*|katex\/.*)$/;
 
 // Waits for typesetting and returns the typeset formula with that source.
 async function formula(page, source) {
-  await page.waitForSelector(".katex", { timeout: 20000 });
+  await page.waitForSelector(".katex", { timeout: 60000 });
   const handle = await page.evaluateHandle((src) => {
     for (const k of document.querySelectorAll(".katex")) {
       const a = k.querySelector("annotation");

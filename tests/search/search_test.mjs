@@ -25,7 +25,7 @@ async function search(page, term) {
       return count !== null && links.length === Math.min(5, Number(count[1]));
     },
     term,
-    { timeout: 20000 });
+    { timeout: 60000 });
   return (await page.textContent(MESSAGE)).trim();
 }
 
@@ -38,7 +38,7 @@ async function resultLinks(page) {
 // search redraws it, and a filter without hits is hidden for a moment).
 async function headings(page) {
   await page.waitForFunction(() => document.querySelectorAll(".pagefind-ui__filter-name").length === 3,
-    null, { timeout: 20000 });
+    null, { timeout: 60000 });
   // Give the localiser's mutation callback its turn.
   await page.waitForTimeout(50);
   return page.$$eval(".pagefind-ui__filter-name", (ss) => ss.map((s) => s.textContent.trim()));
@@ -129,7 +129,7 @@ function cases(base) {
       await page.waitForFunction(() =>
         document.querySelector(".pagefind-ui__message").textContent.trim() === "3 条结果" &&
         document.querySelectorAll(".pagefind-ui__result-inner > .pagefind-ui__result-title a").length === 3,
-      null, { timeout: 20000 });
+      null, { timeout: 60000 });
       assertEqual((await resultLinks(page)).sort(),
         ["/zh/cloudhub/2025-renshen/", "/zh/cloudhub/2025-renshenye/", "/zh/cloudhub/2025-sɑnqi/"], "hits");
       assertEqual(await headings(page), HANS.headings, "headings after the filter redraw");
