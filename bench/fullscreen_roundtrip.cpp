@@ -19,11 +19,6 @@ namespace {
 using namespace lumaroc;
 using Clock = std::chrono::steady_clock;
 
-struct Run {
-  int rc = 1;
-  std::thread worker;
-};
-
 int measure() {
   GtkWindow* window = nullptr;
   platform::run_on_ui_thread([&] {
@@ -78,23 +73,5 @@ int measure() {
 
 int main(int argc, char** argv) {
   gtk_init(&argc, &argv);
-  Run run;
-  g_idle_add(
-      [](gpointer data) -> gboolean {
-        auto* r = static_cast<Run*>(data);
-        r->worker = std::thread([r] {
-          r->rc = measure();
-          g_idle_add(
-              [](gpointer) -> gboolean {
-                gtk_main_quit();
-                return G_SOURCE_REMOVE;
-              },
-              nullptr);
-        });
-        return G_SOURCE_REMOVE;
-      },
-      &run);
-  gtk_main();
-  run.worker.join();
-  return run.rc;
+  return platform::run_beside_main_loop(measure);
 }

@@ -110,32 +110,9 @@ void maybe_screenshot(const std::string& name) {
 
 }  // namespace lumaroc::testing
 
-// GoogleTest on a worker, the GTK main loop on the main thread. The worker
-// starts from inside the loop, so the loop owns the main context before
-// any test hands it work.
+// GoogleTest on a worker, the main loop on the main thread.
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   gtk_init(&argc, &argv);
-  struct Run {
-    int rc = 1;
-    std::thread tests;
-  } run;
-  g_idle_add(
-      [](gpointer data) -> gboolean {
-        auto* r = static_cast<Run*>(data);
-        r->tests = std::thread([r] {
-          r->rc = RUN_ALL_TESTS();
-          g_idle_add(
-              [](gpointer) -> gboolean {
-                gtk_main_quit();
-                return G_SOURCE_REMOVE;
-              },
-              nullptr);
-        });
-        return G_SOURCE_REMOVE;
-      },
-      &run);
-  gtk_main();
-  run.tests.join();
-  return run.rc;
+  return lumaroc::platform::run_beside_main_loop([] { return RUN_ALL_TESTS(); });
 }

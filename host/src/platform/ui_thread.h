@@ -15,4 +15,10 @@ bool is_ui_thread();
 // Calls from one thread run in the order they were made.
 void run_on_ui_thread(const std::function<void()>& fn);
 
+// For programs whose work runs off the UI thread, as commands do (tests,
+// benchmarks): runs the default main loop on this thread and `body` on a
+// new thread started from inside the loop, so the loop owns the context
+// before `body` hands it work; returns `body`'s result once it has ended.
+int run_beside_main_loop(const std::function<int()>& body);
+
 }  // namespace lumaroc::platform

@@ -7,7 +7,9 @@
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 namespace lumaroc::platform {
 namespace {
@@ -70,6 +72,28 @@ void run_on_ui_thread(const std::function<void()>& fn) {
   g_source_unref(source);
   std::unique_lock lock(call.m);
   call.cv.wait(lock, [&] { return call.done; });
+}
+
+int run_beside_main_loop(const std::function<int()>& body) {
+  struct Run {
+    const std::function<int()>* body;
+    std::unique_ptr<GMainLoop, decltype(&g_main_loop_unref)> loop;
+    int rc = 1;
+    std::thread worker;
+  } run{&body, {g_main_loop_new(nullptr, FALSE), &g_main_loop_unref}, 1, {}};
+  g_idle_add(
+      [](gpointer data) -> gboolean {
+        auto* r = static_cast<Run*>(data);
+        r->worker = std::thread([r] {
+          r->rc = (*r->body)();
+          g_main_loop_quit(r->loop.get());
+        });
+        return G_SOURCE_REMOVE;
+      },
+      &run);
+  g_main_loop_run(run.loop.get());
+  run.worker.join();
+  return run.rc;
 }
 
 }  // namespace lumaroc::platform

@@ -1,6 +1,9 @@
 // Argument reading for commands and the texts of its failures.
 #include "shell/command_args.h"
 
+#include <cmath>
+#include <cstdint>
+
 namespace lumaroc::shell {
 
 namespace {
@@ -78,6 +81,28 @@ Result<std::optional<std::string>> optional_string_arg(const nlohmann::json& arg
   if (value == nullptr || value->is_null()) return std::optional<std::string>();
   if (!value->is_string()) return Error{invalid_args_text(command, key, type_mismatch_detail(*value, "a string"))};
   return std::optional<std::string>(value->get<std::string>());
+}
+
+Result<Rgba> color_value(const nlohmann::json& value, std::string_view command) {
+  using nlohmann::json;
+  auto channel = [](const json& v) -> std::optional<std::uint8_t> {
+    if (!v.is_number()) return std::nullopt;
+    const double d = v.get<double>();
+    if (d < 0 || d > 255) return std::nullopt;
+    return static_cast<std::uint8_t>(std::lround(d));
+  };
+  std::optional<std::uint8_t> r, g, b, a = 255;
+  if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
+    r = channel(value[0]), g = channel(value[1]), b = channel(value[2]);
+    if (value.size() == 4) a = channel(value[3]);
+  } else if (value.is_object()) {
+    r = channel(value.value("r", json())), g = channel(value.value("g", json())), b = channel(value.value("b", json()));
+    if (value.contains("a")) a = channel(value["a"]);
+  }
+  if (!r || !g || !b || !a) {
+    return Error{invalid_args_text(command, "color", type_mismatch_detail(value, "a colour [r, g, b, a] of 0-255"))};
+  }
+  return Rgba{*r, *g, *b, *a};
 }
 
 }  // namespace lumaroc::shell

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shell/command_context.h"
 #include "shell/result.h"
 
 namespace lumaroc::shell {
@@ -31,5 +32,9 @@ Result<nlohmann::json> any_arg(const nlohmann::json& args, std::string_view comm
 // Optional arguments: absent or null gives nullopt.
 Result<std::optional<std::string>> optional_string_arg(const nlohmann::json& args, std::string_view command,
                                                        std::string_view key);
+
+// The value of a command's "color" key: [r, g, b], [r, g, b, a] or
+// {r, g, b[, a]} with channels 0-255 (alpha 255 when left out).
+Result<Rgba> color_value(const nlohmann::json& value, std::string_view command);
 
 }  // namespace lumaroc::shell

@@ -73,16 +73,7 @@ std::string json_index(const LanguageSite& ls) {
                    {"summary", m.summary}, {"title", m.title}});
   arr.push_back({{"content", plain_text(instructions_html(ls.lang))}, {"permalink", encode_link(home_url(ls.lang.code) + "instructions/")},
                  {"summary", "instructions"}, {"title", ls.lang.label("instructions")}});
-  std::string s = arr.dump();
-  std::string out;
-  out.reserve(s.size());
-  for (char c : s) {
-    if (c == '<') out += "\\u003c";
-    else if (c == '>') out += "\\u003e";
-    else if (c == '&') out += "\\u0026";
-    else out += c;
-  }
-  return out;
+  return markup_safe_json(arr);
 }
 
 struct SitemapEntry {

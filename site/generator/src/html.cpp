@@ -1,7 +1,22 @@
 // The HTML writer; see html.h.
 #include "html.h"
 
+#include <nlohmann/json.hpp>
+
 namespace lumaroc::site {
+
+std::string markup_safe_json(const nlohmann::ordered_json& value) {
+  std::string s = value.dump();
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    if (c == '<') out += "\\u003c";
+    else if (c == '>') out += "\\u003e";
+    else if (c == '&') out += "\\u0026";
+    else out += c;
+  }
+  return out;
+}
 
 std::string escape(std::string_view text) {
   std::string out;

@@ -2,6 +2,8 @@
 // raw markup goes through raw(), a deliberate and visible call.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -17,6 +19,10 @@ struct Attr {
 inline Attr flag(std::string_view name) { return {name, {}, true}; }
 
 std::string escape(std::string_view text);
+
+// JSON (keys in insertion order) on one line with "<", ">" and "&" as \u escapes, so that it can stand
+// inside a script element or markup without ending or starting a tag.
+std::string markup_safe_json(const nlohmann::ordered_json& value);
 
 class Html {
  public:

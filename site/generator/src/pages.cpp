@@ -96,20 +96,6 @@ const char* kMagnifier =
     "stroke=\"currentColor\" stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\">"
     "<circle cx=\"11\" cy=\"11\" r=\"8\"></circle><line x1=\"21\" y1=\"21\" x2=\"16.65\" y2=\"16.65\"></line></svg>";
 
-// Escapes the characters that could end a script element or start markup.
-std::string script_json(const json& j) {
-  std::string s = j.dump();
-  std::string out;
-  out.reserve(s.size());
-  for (char c : s) {
-    if (c == '<') out += "\\u003c";
-    else if (c == '>') out += "\\u003e";
-    else if (c == '&') out += "\\u0026";
-    else out += c;
-  }
-  return out;
-}
-
 class Renderer {
  public:
   Renderer(const Site& site, OutputTree& out) : site_(site), out_(out) {}
@@ -367,7 +353,7 @@ class Renderer {
     for (const auto& [name, url] : items)
       list.push_back({{"@type", "ListItem"}, {"position", pos++}, {"name", name}, {"item", encode_link(url)}});
     json j = {{"@context", "https://schema.org"}, {"@type", "BreadcrumbList"}, {"itemListElement", list}};
-    return "<script type=\"application/ld+json\">" + script_json(j) + "</script>\n";
+    return "<script type=\"application/ld+json\">" + markup_safe_json(j) + "</script>\n";
   }
 
   std::string blog_posting(const LanguageSite& ls, const std::string& title, const std::string& description,
@@ -389,7 +375,7 @@ class Renderer {
                {{"@type", "Organization"},
                 {"name", site_.settings.title},
                 {"logo", {{"@type", "ImageObject"}, {"url", site_.settings.publisher_logo}}}}}};
-    return "<script type=\"application/ld+json\">" + script_json(j) + "</script>\n";
+    return "<script type=\"application/ld+json\">" + markup_safe_json(j) + "</script>\n";
   }
 
   void entry(Html& h, const std::string& title, const std::string& summary, const std::string& url, bool tag) const {
@@ -479,7 +465,7 @@ class Renderer {
       json org = {{"@context", "https://schema.org"}, {"@type", "Organization"}, {"name", title},
                   {"url", encode_link(home)}, {"description", L.description}, {"logo", site_.settings.publisher_logo},
                   {"sameAs", json::array()}};
-      p.jsonld = "<script type=\"application/ld+json\">" + script_json(org) + "</script>\n";
+      p.jsonld = "<script type=\"application/ld+json\">" + markup_safe_json(org) + "</script>\n";
       emit(ls, p);
     }
 
@@ -610,16 +596,22 @@ class Renderer {
     const auto& L = ls.lang;
     const auto& code = L.code;
     const auto home = home_url(code);
+    // A page of its own at HOME/NAME/ with its twin of the same name in the
+    // other language; its description is the name.
+    auto named_page = [&](Kind kind, const std::string& name, std::string title) {
+      Page p;
+      p.kind = kind;
+      p.url = p.canonical = home + name + "/";
+      p.path = p.url.substr(1) + "index.html";
+      p.title = std::move(title);
+      p.description = p.og_description = name;
+      p.keywords = "";
+      p.alternates = paired(name + "/");
+      return p;
+    };
 
     {  // archives
-      Page p;
-      p.kind = Kind::archives;
-      p.url = p.canonical = home + "archives/";
-      p.path = p.url.substr(1) + "index.html";
-      p.title = L.label("archives");
-      p.description = p.og_description = "archives";
-      p.keywords = "";
-      p.alternates = paired("archives/");
+      Page p = named_page(Kind::archives, "archives", L.label("archives"));
       Html body;
       std::vector<const Monograph*> newest;
       for (const auto& m : ls.monographs) newest.push_back(&m);
@@ -675,14 +667,7 @@ class Renderer {
     }
 
     {  // search
-      Page p;
-      p.kind = Kind::search;
-      p.url = p.canonical = home + "search/";
-      p.path = p.url.substr(1) + "index.html";
-      p.title = L.label("search_title");
-      p.description = p.og_description = "search";
-      p.keywords = "";
-      p.alternates = paired("search/");
+      Page p = named_page(Kind::search, "search", L.label("search_title"));
       const auto& other = other_code(ls);
       const auto* other_ls = site_.language(other);
       const std::string& other_name = other_ls ? other_ls->lang.switch_name : other;
@@ -702,14 +687,7 @@ class Renderer {
     }
 
     {  // instructions
-      Page p;
-      p.kind = Kind::instructions;
-      p.url = p.canonical = home + "instructions/";
-      p.path = p.url.substr(1) + "index.html";
-      p.title = L.label("instructions");
-      p.description = p.og_description = "instructions";
-      p.keywords = "";
-      p.alternates = paired("instructions/");
+      Page p = named_page(Kind::instructions, "instructions", L.label("instructions"));
       const auto inner = instructions_html(L);
       Html h;
       h.open("header", {{"class", "page-header"}}).element("h1", {}, p.title).close("header").nl();

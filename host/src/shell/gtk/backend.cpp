@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,11 +17,14 @@
 #include "server/origin.h"
 #include "shell/app.h"
 #include "shell/bridge/scripts.h"
+#include "shell/bridge/token.h"
 #include "shell/builtins.h"
 #include "shell/gtk/gobject_ptr.h"
 #include "shell/gtk/ui_queue.h"
 #include "shell/gtk/window_commands.h"
 #include "shell/gtk/window_record.h"
+#include "shell/route.h"
+#include "shell/window_context.h"
 #include "shell/worker_pool.h"
 
 namespace lumaroc::shell {
@@ -35,24 +37,6 @@ using ScriptReplyPtr = RefPtr<WebKitScriptMessageReply, webkit_script_message_re
 using UserScriptPtr = RefPtr<WebKitUserScript, webkit_user_script_ref, webkit_user_script_unref>;
 
 constexpr std::string_view kBridgeRefusedText = "the script bridge answers only the application's own pages";
-
-std::string random_token() {
-  std::random_device device;
-  std::string token;
-  constexpr char kHex[] = "0123456789abcdef";
-  for (int i = 0; i < 8; ++i) {
-    const unsigned value = device();
-    for (int nibble = 0; nibble < 8; ++nibble) token.push_back(kHex[(value >> (nibble * 4)) & 0xF]);
-  }
-  return token;
-}
-
-bool same_text(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  unsigned char diff = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-  return diff == 0;
-}
 
 std::string string_property(JSCValue* object, const char* name) {
   GObjectPtr<JSCValue> value = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(object, name));
@@ -93,7 +77,7 @@ class ReplySink {
 
 class GtkBackend final : public App::Backend, public Runtime, public BuiltinHost {
  public:
-  GtkBackend() : queue_(std::make_shared<UiQueue>()), sink_(std::make_shared<ReplySink>()), token_(random_token()) {}
+  GtkBackend() : queue_(std::make_shared<UiQueue>()), sink_(std::make_shared<ReplySink>()), token_(bridge::new_token()) {}
 
   ~GtkBackend() override {
     queue_->close();
@@ -123,28 +107,14 @@ class GtkBackend final : public App::Backend, public Runtime, public BuiltinHost
 
   // --- Runtime ---------------------------------------------------------
   CommandContext command_context(const std::string& label) override {
-    CommandContext context;
-    context.window_label = label;
-    std::shared_ptr<std::atomic<void*>> handle;
-    if (WindowRecord* record = find_window(label)) handle = record->handle;
-    context.native_window = [handle]() -> Result<void*> {
-      void* native = handle ? handle->load() : nullptr;
-      if (native == nullptr) return Error{"the window is gone"};
-      return native;
-    };
-    context.managed = &app_->managed();
-    context.sleep_for = &WorkerPool::sleep_for;
+    WindowRecord* record = find_window(label);
     std::shared_ptr<UiQueue> queue = queue_;
-    context.post_to_ui = [queue](std::function<void()> closure) { queue->post(std::move(closure)); };
-    context.set_background_color = [queue, handle, label, this](Rgba color) -> Status {
-      if (!handle || handle->load() == nullptr) return Error{"the window is gone"};
-      const bool queued = queue->post([this, label, color] {
-        if (WindowRecord* record = find_window(label)) set_background(*record, color);
-      });
-      if (!queued) return Error{"the application is shutting down"};
-      return {};
-    };
-    return context;
+    return window_command_context(
+        {label, record != nullptr ? record->handle : nullptr, &app_->managed(),
+         [queue](std::function<void()> closure) { return queue->post(std::move(closure)); },
+         [this](const std::string& target, Rgba color) {
+           if (WindowRecord* w = find_window(target)) set_background(*w, color);
+         }});
   }
 
   void spawn(std::function<void()> task) override {
@@ -159,8 +129,7 @@ class GtkBackend final : public App::Backend, public Runtime, public BuiltinHost
   void deliver(const std::string& window, std::uint64_t handler, const json& value) override {
     WindowRecord* record = find_window(window);
     if (record == nullptr) return;
-    const std::string script = "window.__SHELL_DELIVER__ && window.__SHELL_DELIVER__(" + std::to_string(handler) +
-                               ", " + value.dump(-1, ' ', true, json::error_handler_t::replace) + ");";
+    const std::string script = deliver_script(handler, value);
     webkit_web_view_evaluate_javascript(record->web_view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
                                         nullptr);
   }
@@ -382,18 +351,8 @@ class GtkBackend final : public App::Backend, public Runtime, public BuiltinHost
   }
 
   void dispatch(WindowRecord& window, const std::string& command, json args, Reply reply) {
-    if (command.starts_with("plugin:")) {
-      const bool local = is_own_page(window.web_view);
-      if (!acl::is_allowed(*app_->context().grant, command, window.label, window.label, local)) {
-        reply(Error{acl::not_allowed_text(command)});
-        return;
-      }
-      std::optional<CommandResult> result = run_builtin(*this, command, args, window.label);
-      reply(result ? std::move(*result) : CommandResult(Error{not_found_text(command)}));
-      return;
-    }
-    InvokeRequest request{command, std::move(args), window.label, reply};
-    if (!app_->handler()(request, *this)) reply(Error{not_found_text(command)});
+    route_call({*app_->context().grant, app_->handler(), *this, *this}, window.label, command, std::move(args),
+               std::move(reply), is_own_page(window.web_view));
   }
 
   // --- signal handlers ----------------------------------------------------
@@ -408,7 +367,7 @@ class GtkBackend final : public App::Backend, public Runtime, public BuiltinHost
     // Only the main-frame document of our own origin holds the token; other
     // frames and origins can post to the handler but get nothing.
     if (window == nullptr || window->web_view == nullptr || !jsc_value_is_object(message) ||
-        !same_text(string_property(message, "token"), self->token_) || !self->is_own_page(window->web_view)) {
+        !bridge::same_token(string_property(message, "token"), self->token_) || !self->is_own_page(window->web_view)) {
       answer(Error{std::string(kBridgeRefusedText)});
       return TRUE;
     }

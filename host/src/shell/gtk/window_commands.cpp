@@ -2,9 +2,8 @@
 // pixels, monitors, state queries, and the few changes the grant can allow.
 #include "shell/gtk/window_commands.h"
 
-#include <cmath>
-#include <cstdio>
 
+#include "platform/background.h"
 #include "shell/command_args.h"
 
 namespace lumaroc::shell::gtk {
@@ -40,27 +39,6 @@ GdkRectangle frame_extents(WindowRecord& w) {
   return rect;
 }
 
-Result<Rgba> parse_color(const json& value, std::string_view command) {
-  auto channel = [](const json& v) -> std::optional<std::uint8_t> {
-    if (!v.is_number()) return std::nullopt;
-    const double d = v.get<double>();
-    if (d < 0 || d > 255) return std::nullopt;
-    return static_cast<std::uint8_t>(std::lround(d));
-  };
-  std::optional<std::uint8_t> r, g, b, a = 255;
-  if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
-    r = channel(value[0]), g = channel(value[1]), b = channel(value[2]);
-    if (value.size() == 4) a = channel(value[3]);
-  } else if (value.is_object()) {
-    r = channel(value.value("r", json())), g = channel(value.value("g", json())), b = channel(value.value("b", json()));
-    if (value.contains("a")) a = channel(value["a"]);
-  }
-  if (!r || !g || !b || !a) {
-    return Error{invalid_args_text(command, "color", type_mismatch_detail(value, "a colour [r, g, b, a] of 0-255"))};
-  }
-  return Rgba{*r, *g, *b, *a};
-}
-
 Result<GdkMonitor*> monitor_at(WindowRecord& w, const json& args, std::string_view command) {
   auto x = number_arg(args, command, "x");
   if (!x) return Error{x.error()};
@@ -84,16 +62,8 @@ Result<GdkMonitor*> monitor_at(WindowRecord& w, const json& args, std::string_vi
 }  // namespace
 
 void set_background(WindowRecord& w, const Rgba& color) {
-  char css[128];
-  std::snprintf(css, sizeof css, "window { background-color: rgba(%u,%u,%u,%.4f); }", color.r, color.g, color.b,
-                color.a / 255.0);
-  if (!w.background_css) {
-    w.background_css = GObjectPtr<GtkCssProvider>::adopt(gtk_css_provider_new());
-    gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(w.window)),
-                                   GTK_STYLE_PROVIDER(w.background_css.get()),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  }
-  gtk_css_provider_load_from_data(w.background_css.get(), css, -1, nullptr);
+  platform::set_window_background(static_cast<platform::HWND>(w.window),
+                                  platform::Rgba{color.r, color.g, color.b, color.a});
   const GdkRGBA rgba{color.r / 255.0, color.g / 255.0, color.b / 255.0, color.a / 255.0};
   webkit_web_view_set_background_color(w.web_view, &rgba);
 }
@@ -199,7 +169,7 @@ CommandResult window_command(WindowRecord& w, const std::vector<std::string>& la
       set_background(w, Rgba{255, 255, 255, 255});
       return json(nullptr);
     }
-    auto rgba = parse_color(color, command);
+    auto rgba = color_value(color, command);
     if (!rgba) return Error{rgba.error()};
     set_background(w, rgba.value());
     return json(nullptr);

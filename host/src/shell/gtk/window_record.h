@@ -10,7 +10,6 @@
 #include <string>
 
 #include "shell/config.h"
-#include "shell/gtk/gobject_ptr.h"
 #include "shell/gtk/reader_keys.h"
 
 namespace lumaroc::shell::gtk {
@@ -20,7 +19,6 @@ struct WindowRecord {
   const WindowConfig* config = nullptr;
   GtkWindow* window = nullptr;       // owned by GTK's toplevel list until destroyed
   WebKitWebView* web_view = nullptr;  // child of window
-  GObjectPtr<GtkCssProvider> background_css;
   std::unique_ptr<ReaderKeys> keys;  // find bar, print, history and reload keys
   GdkWindowState state = GdkWindowState(0);  // last reported by window-state-event
   // The native handle for commands on other threads; null once destroyed.

@@ -14,7 +14,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,10 @@
 #include "server/origin.h"
 #include "shell/app.h"
 #include "shell/bridge/scripts.h"
+#include "shell/bridge/token.h"
 #include "shell/builtins.h"
+#include "shell/route.h"
+#include "shell/window_context.h"
 #include "shell/windows/address_map.h"
 #include "shell/windows/native_window.h"
 #include "shell/windows/runtime_folder.h"
@@ -44,17 +46,6 @@ using Microsoft::WRL::ComPtr;
 using nlohmann::json;
 
 constexpr std::string_view kBridgeRefusedText = "the script bridge answers only the application's own pages";
-
-std::string random_token() {
-  std::random_device device;
-  std::string token;
-  constexpr char kHex[] = "0123456789abcdef";
-  for (int i = 0; i < 8; ++i) {
-    const unsigned value = device();
-    for (int nibble = 0; nibble < 8; ++nibble) token.push_back(kHex[(value >> (nibble * 4)) & 0xF]);
-  }
-  return token;
-}
 
 std::string replaced(std::string text, std::string_view from, std::string_view to) {
   for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -120,7 +111,7 @@ struct WindowRecord {
 
 class WebView2Backend final : public App::Backend, public Runtime, public BuiltinHost {
  public:
-  WebView2Backend() : token_(random_token()) {}
+  WebView2Backend() : token_(bridge::new_token()) {}
 
   ~WebView2Backend() override {
     if (queue_) queue_->close();
@@ -182,28 +173,14 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
 
   // --- Runtime ---------------------------------------------------------
   CommandContext command_context(const std::string& label) override {
-    CommandContext context;
-    context.window_label = label;
-    std::shared_ptr<std::atomic<void*>> handle;
-    if (WindowRecord* record = find_window(label)) handle = record->handle;
-    context.native_window = [handle]() -> Result<void*> {
-      void* native = handle ? handle->load() : nullptr;
-      if (native == nullptr) return Error{"the window is gone"};
-      return native;
-    };
-    context.managed = &app_->managed();
-    context.sleep_for = &WorkerPool::sleep_for;
+    WindowRecord* record = find_window(label);
     std::shared_ptr<UiQueue> queue = queue_;
-    context.post_to_ui = [queue](std::function<void()> closure) { queue->post(std::move(closure)); };
-    context.set_background_color = [queue, handle, label, this](Rgba color) -> Status {
-      if (!handle || handle->load() == nullptr) return Error{"the window is gone"};
-      const bool queued = queue->post([this, label, color] {
-        if (WindowRecord* record = find_window(label)) set_background(*record, color);
-      });
-      if (!queued) return Error{"the application is shutting down"};
-      return {};
-    };
-    return context;
+    return window_command_context(
+        {label, record != nullptr ? record->handle : nullptr, &app_->managed(),
+         [queue](std::function<void()> closure) { return queue && queue->post(std::move(closure)); },
+         [this](const std::string& target, Rgba color) {
+           if (WindowRecord* w = find_window(target)) set_background(*w, color);
+         }});
   }
 
   void spawn(std::function<void()> task) override {
@@ -218,8 +195,7 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
   void deliver(const std::string& window, std::uint64_t handler, const json& value) override {
     WindowRecord* record = find_window(window);
     if (record == nullptr || !record->webview) return;
-    const std::string script = "window.__SHELL_DELIVER__ && window.__SHELL_DELIVER__(" + std::to_string(handler) +
-                               ", " + value.dump(-1, ' ', true, json::error_handler_t::replace) + ");";
+    const std::string script = deliver_script(handler, value);
     record->webview->ExecuteScript(widen(script).c_str(), nullptr);
   }
 
@@ -515,7 +491,7 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
     const auto token = message.find("token");
     // Only the main-frame document of our own origin holds the token.
     if (window == nullptr || !is_own_address(source.utf8()) || token == message.end() || !token->is_string() ||
-        !same_text(token->get<std::string>(), token_)) {
+        !bridge::same_token(token->get<std::string>(), token_)) {
       answer(Error{std::string(kBridgeRefusedText)});
       return;
     }
@@ -529,26 +505,9 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
     dispatch(*window, cmd->get<std::string>(), std::move(call_args), std::move(answer), source.utf8());
   }
 
-  static bool same_text(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    unsigned char diff = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
-  }
-
   void dispatch(WindowRecord& window, const std::string& command, json args, Reply reply, const std::string& source) {
-    if (command.starts_with("plugin:")) {
-      const bool local = is_own_address(source);
-      if (!acl::is_allowed(*app_->context().grant, command, window.label, window.label, local)) {
-        reply(Error{acl::not_allowed_text(command)});
-        return;
-      }
-      std::optional<CommandResult> result = run_builtin(*this, command, args, window.label);
-      reply(result ? std::move(*result) : CommandResult(Error{not_found_text(command)}));
-      return;
-    }
-    InvokeRequest request{command, std::move(args), window.label, reply};
-    if (!app_->handler()(request, *this)) reply(Error{not_found_text(command)});
+    route_call({*app_->context().grant, app_->handler(), *this, *this}, window.label, command, std::move(args),
+               std::move(reply), is_own_address(source));
   }
 
   LRESULT handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {

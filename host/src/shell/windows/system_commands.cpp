@@ -45,27 +45,6 @@ bool apps_use_dark_theme() {
   return light == 0;
 }
 
-Result<Rgba> parse_color(const json& value, std::string_view command) {
-  auto channel = [](const json& v) -> std::optional<std::uint8_t> {
-    if (!v.is_number()) return std::nullopt;
-    const double d = v.get<double>();
-    if (d < 0 || d > 255) return std::nullopt;
-    return static_cast<std::uint8_t>(std::lround(d));
-  };
-  std::optional<std::uint8_t> r, g, b, a = 255;
-  if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
-    r = channel(value[0]), g = channel(value[1]), b = channel(value[2]);
-    if (value.size() == 4) a = channel(value[3]);
-  } else if (value.is_object()) {
-    r = channel(value.value("r", json())), g = channel(value.value("g", json())), b = channel(value.value("b", json()));
-    if (value.contains("a")) a = channel(value["a"]);
-  }
-  if (!r || !g || !b || !a) {
-    return Error{invalid_args_text(command, "color", type_mismatch_detail(value, "a colour [r, g, b, a] of 0-255"))};
-  }
-  return Rgba{*r, *g, *b, *a};
-}
-
 // The framework's fullscreen: the frame removed and the window over its
 // monitor, with style and placement restored on the way back.
 void set_fullscreen(HWND hwnd, FullscreenRecord& record, bool on) {
@@ -162,7 +141,7 @@ CommandResult window_command(WindowTarget& t, const std::vector<std::string>& la
     const json color = args.value("color", json(nullptr));
     Rgba rgba{255, 255, 255, 255};
     if (!color.is_null()) {
-      auto parsed = parse_color(color, command);
+      auto parsed = color_value(color, command);
       if (!parsed) return Error{parsed.error()};
       rgba = parsed.value();
     }

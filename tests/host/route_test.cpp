@@ -1,0 +1,167 @@
+// What every backend shares: where a bridge call goes, the command context
+// of a window, and the colour argument.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "shell/acl/acl.h"
+#include "shell/command_args.h"
+#include "shell/route.h"
+#include "shell/window_context.h"
+
+namespace lumaroc::shell {
+namespace {
+
+using nlohmann::json;
+
+class FakeHost : public BuiltinHost, public Runtime {
+ public:
+  const AppConfig& config() const override { return config_; }
+  EventHub& events() override { return events_; }
+  void deliver(const std::string&, std::uint64_t, const json&) override {}
+  std::optional<std::string> base_directory(std::string_view) const override { return std::nullopt; }
+  CommandResult window_command(std::string_view command, const json&, const std::string& caller) override {
+    window_calls.push_back(std::string(command) + "@" + caller);
+    return json(true);
+  }
+  CommandResult webview_command(std::string_view, const json&, const std::string&) override { return json(); }
+  CommandContext command_context(const std::string&) override { return {}; }
+  void spawn(std::function<void()> task) override { task(); }
+
+  std::vector<std::string> window_calls;
+
+ private:
+  AppConfig config_;
+  EventHub events_;
+};
+
+TEST(RouteCall, BuiltinsPassTheGrantAndOtherNamesGoToTheHandler) {
+  FakeHost host;
+  std::vector<std::string> handled;
+  const InvokeHandler handler = [&](InvokeRequest& request, Runtime&) {
+    if (request.command != "toggle_fullscreen") return false;
+    handled.push_back(request.command + "@" + request.window_label);
+    request.reply(json("done"));
+    return true;
+  };
+  struct Case {
+    const char* command;
+    const char* window;
+    bool own_page;
+    std::optional<json> value;  // nullopt: rejected with `error`
+    const char* error;
+  };
+  const Case cases[] = {
+      {"plugin:window|is_fullscreen", "main", true, json(true), ""},
+      {"plugin:window|is_fullscreen", "main", false, std::nullopt,
+       "Command plugin:window|is_fullscreen not allowed by ACL"},
+      {"plugin:window|hide", "main", true, std::nullopt, "Command plugin:window|hide not allowed by ACL"},
+      {"toggle_fullscreen", "main", true, json("done"), ""},
+      {"Toggle_fullscreen", "main", true, std::nullopt, "Command Toggle_fullscreen not found"},
+      {"", "main", true, std::nullopt, "Command  not found"},
+  };
+  for (const auto& c : cases) {
+    std::optional<CommandResult> answer;
+    route_call({acl::compiled_grant(), handler, host, host}, c.window, c.command, json::object(),
+               Reply([&](CommandResult r) { answer = std::move(r); }), c.own_page);
+    ASSERT_TRUE(answer) << c.command;
+    if (c.value) {
+      ASSERT_TRUE(answer->ok()) << c.command << ": " << answer->error();
+      EXPECT_EQ(answer->value(), *c.value) << c.command;
+    } else {
+      ASSERT_FALSE(answer->ok()) << c.command;
+      EXPECT_EQ(answer->error(), c.error);
+    }
+  }
+  EXPECT_EQ(host.window_calls, std::vector<std::string>{"is_fullscreen@main"});
+  EXPECT_EQ(handled, std::vector<std::string>{"toggle_fullscreen@main"});
+
+  // An application without a handler rejects its own names instead of failing.
+  std::optional<CommandResult> answer;
+  route_call({acl::compiled_grant(), InvokeHandler(), host, host}, "main", "toggle_fullscreen", json::object(),
+             Reply([&](CommandResult r) { answer = std::move(r); }), true);
+  ASSERT_TRUE(answer && !answer->ok());
+  EXPECT_EQ(answer->error(), "Command toggle_fullscreen not found");
+}
+
+TEST(RouteCall, DeliverScriptCallsTheCallbackWithTheValue) {
+  EXPECT_EQ(deliver_script(7, json{{"a", "</script>"}}),
+            R"(window.__SHELL_DELIVER__ && window.__SHELL_DELIVER__(7, {"a":"</script>"});)");
+  // Written in ASCII; invalid UTF-8 from a command does not throw but is replaced.
+  EXPECT_EQ(deliver_script(1, json("\xff\u00e9")), R"(window.__SHELL_DELIVER__ && window.__SHELL_DELIVER__(1, "\ufffd\u00e9");)");
+}
+
+TEST(WindowContext, FailsClearlyOnceTheWindowOrTheLoopIsGone) {
+  int native = 0;
+  auto handle = std::make_shared<std::atomic<void*>>(&native);
+  std::deque<std::function<void()>> queue;
+  bool open = true;
+  std::vector<std::string> painted;
+  ManagedState managed;
+  CommandContext context = window_command_context(
+      {"main", handle, &managed,
+       [&](std::function<void()> closure) {
+         if (!open) return false;
+         queue.push_back(std::move(closure));
+         return true;
+       },
+       [&](const std::string& label, Rgba c) { painted.push_back(label + ":" + std::to_string(c.r)); }});
+
+  EXPECT_EQ(context.window_label, "main");
+  EXPECT_EQ(context.managed, &managed);
+  ASSERT_TRUE(context.native_window().ok());
+  EXPECT_EQ(context.native_window().value(), &native);
+
+  // Queued, not run: the background is set on the UI thread.
+  ASSERT_TRUE(context.set_background_color(Rgba{30, 30, 30, 255}).ok());
+  EXPECT_TRUE(painted.empty());
+  ASSERT_EQ(queue.size(), 1u);
+  queue.front()();
+  EXPECT_EQ(painted, std::vector<std::string>{"main:30"});
+
+  open = false;
+  EXPECT_EQ(context.set_background_color(Rgba{}).error(), "the application is shutting down");
+  handle->store(nullptr);
+  EXPECT_EQ(context.native_window().error(), "the window is gone");
+  EXPECT_EQ(context.set_background_color(Rgba{}).error(), "the window is gone");
+
+  // A label no window has.
+  CommandContext none = window_command_context({"ghost", nullptr, &managed, [](auto) { return true; }, {}});
+  EXPECT_EQ(none.native_window().error(), "the window is gone");
+  EXPECT_EQ(none.set_background_color(Rgba{}).error(), "the window is gone");
+}
+
+TEST(ColorValue, ReadsArraysAndObjectsOfChannels) {
+  struct Case {
+    json value;
+    std::optional<Rgba> want;
+  };
+  const Case cases[] = {
+      {json::array({30, 30, 30}), Rgba{30, 30, 30, 255}},
+      {json::array({1, 2, 3, 4}), Rgba{1, 2, 3, 4}},
+      {json{{"r", 255}, {"g", 0}, {"b", 127.6}}, Rgba{255, 0, 128, 255}},
+      {json{{"r", 1}, {"g", 2}, {"b", 3}, {"a", 0}}, Rgba{1, 2, 3, 0}},
+      {json::array({256, 0, 0}), std::nullopt},
+      {json::array({-1, 0, 0}), std::nullopt},
+      {json::array({1, 2}), std::nullopt},
+      {json::array({"1", 2, 3}), std::nullopt},
+      {json{{"r", 1}, {"g", 2}}, std::nullopt},
+      {json("#1e1e1e"), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    auto got = color_value(c.value, "set_background_color");
+    if (c.want) {
+      ASSERT_TRUE(got.ok()) << c.value.dump();
+      EXPECT_EQ(got.value(), *c.want) << c.value.dump();
+    } else {
+      ASSERT_FALSE(got.ok()) << c.value.dump();
+      EXPECT_TRUE(got.error().starts_with("invalid args `color` for command `set_background_color`: "))
+          << got.error();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lumaroc::shell
