@@ -13,10 +13,24 @@ const MONOGRAPH_OR_INSTRUCTIONS = /^\/zh(-tw)?\/(cloudhub\/2025-[^/]+|instructio
 // Types a query and waits until the widget's message line shows a count or
 // the no-hit text for it (the widget searches after a pause in typing) and
 // the hits of the first batch show their titles.
+// Only a redraw after the new query was typed counts: until the widget's
+// pause has passed, the previous query's finished state is still shown.
 async function search(page, term) {
+  await page.evaluate(() => {
+    const SHOWN = ".pagefind-ui__message, .pagefind-ui__results";
+    const touches = (n) => n.nodeType === 1 ? n.matches(SHOWN) || n.closest(SHOWN) || n.querySelector(SHOWN)
+      : n.parentElement?.closest(SHOWN);
+    window.__searchRedrawn = false;
+    window.__searchObserver?.disconnect();
+    window.__searchObserver = new MutationObserver((records) => {
+      if (records.some((r) => touches(r.target) || [...r.addedNodes].some(touches))) window.__searchRedrawn = true;
+    });
+    window.__searchObserver.observe(document.body, { subtree: true, childList: true, characterData: true });
+  });
   await page.fill(INPUT, term);
   await page.waitForFunction(
     (t) => {
+      if (!window.__searchRedrawn) return false;
       const m = document.querySelector(".pagefind-ui__message");
       if (!m || m.textContent.includes("中...")) return false;
       if (m.textContent.includes(t)) return true;
@@ -37,8 +51,15 @@ async function resultLinks(page) {
 // The filter headings once the panel shows all three filters again (a
 // search redraws it, and a filter without hits is hidden for a moment).
 async function headings(page) {
-  await page.waitForFunction(() => document.querySelectorAll(".pagefind-ui__filter-name").length === 3,
-    null, { timeout: 60000 });
+  try {
+    await page.waitForFunction(() => document.querySelectorAll(".pagefind-ui__filter-name").length === 3,
+      null, { timeout: 60000 });
+  } catch (e) {
+    const shown = await page.$$eval(".pagefind-ui__filter-name", (ss) => ss.map((s) => s.textContent.trim()));
+    const message = await page.$eval(MESSAGE, (m) => m.textContent.trim()).catch(() => "no message line");
+    throw new Error(`three filter headings never showed after "${await page.inputValue(INPUT)}" ` +
+      `(${message}; headings ${JSON.stringify(shown)}): ${e.message}`);
+  }
   // Give the localiser's mutation callback its turn.
   await page.waitForTimeout(50);
   return page.$$eval(".pagefind-ui__filter-name", (ss) => ss.map((s) => s.textContent.trim()));
