@@ -7,11 +7,8 @@
 #include <vector>
 
 #include "bundle/bundle.h"
+#include "bundle/packed_tables.h"
 #include "server/content_server.h"
-
-namespace lumaroc::bundle {
-const Table& compiled_table();
-}
 
 namespace {
 

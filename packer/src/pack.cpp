@@ -13,36 +13,13 @@
 #include <optional>
 #include <system_error>
 
+#include "server/percent_decode.h"
+
 namespace lumaroc::packer {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool valid_utf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t len;
-    std::uint32_t cp;
-    if (c < 0x80) { ++i; continue; }
-    if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; }
-    else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; }
-    else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; }
-    else return false;
-    if (i + len > s.size()) return false;
-    for (std::size_t k = 1; k < len; ++k) {
-      const auto cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-        (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
-      return false;
-    i += len;
-  }
-  return true;
-}
 
 // A request is cut at "?" and "#", and "\" splits segments, so a name holding
 // one of them can never be looked up.
@@ -52,7 +29,8 @@ void check_reachable(const std::string& key, const fs::path& file) {
       throw PackError(file.string() + ": file name contains '" + std::string(1, c) +
                       "', which no request can reach");
   }
-  if (!valid_utf8(key)) throw PackError(file.string() + ": file name is not valid UTF-8");
+  // Only names the server's decoding can produce are reachable.
+  if (server::to_valid_utf8(key) != key) throw PackError(file.string() + ": file name is not valid UTF-8");
 }
 
 std::vector<std::uint8_t> read_file(const fs::path& file) {

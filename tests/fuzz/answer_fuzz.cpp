@@ -3,11 +3,8 @@
 #include <string>
 
 #include "bundle/bundle.h"
+#include "bundle/packed_tables.h"
 #include "server/content_server.h"
-
-namespace lumaroc::bundle {
-const Table& fixture_table();
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const lumaroc::bundle::Bundle bundle(lumaroc::bundle::fixture_table());

@@ -5,10 +5,7 @@
 #include <vector>
 
 #include "bundle/bundle.h"
-
-namespace lumaroc::bundle {
-const Table& fixture_table();
-}
+#include "bundle/packed_tables.h"
 
 using namespace lumaroc::bundle;
 

@@ -12,15 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "bundle/packed_tables.h"
 #include "load.h"
 #include "render.h"
 #include "server/content_server.h"
 #include "server/origin.h"
 #include "text.h"
-
-namespace lumaroc::bundle {
-const Table& compiled_table();
-}
 
 namespace lumaroc::site {
 namespace {

@@ -7,10 +7,7 @@
 #include <vector>
 
 #include "bundle/bundle.h"
-
-namespace lumaroc::bundle {
-const Table& fixture_table();
-}
+#include "bundle/packed_tables.h"
 
 using lumaroc::bundle::Bundle;
 namespace fs = std::filesystem;

@@ -4,14 +4,12 @@
 #include <string>
 
 #include "bundle/bundle.h"
+#include "bundle/packed_tables.h"
 #include "server/content_server.h"
 #include "server/media_type.h"
+#include "server/origin.h"
 #include "server/percent_decode.h"
 #include "server/request_path.h"
-
-namespace lumaroc::bundle {
-const Table& fixture_table();
-}
 
 using namespace lumaroc::server;
 
@@ -121,6 +119,21 @@ TEST(RequestPath, PercentDecoding) {
       {"a%E4%B8b", "a\xEF\xBF\xBD" "b"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(percent_decode(in), out) << in;
+}
+
+TEST(Origin, OnlyPathsUnderTheOriginAreUnderIt) {
+  const std::pair<const char*, bool> cases[] = {
+      {"lumaroc://localhost/", true},
+      {"lumaroc://localhost/zh/?q#f", true},
+      {"lumaroc://localhost", false},
+      {"lumaroc://localhost.example/", false},
+      {"lumaroc://localhost:8080/", false},
+      {"lumaroc://localhos/", false},
+      {"", false},
+  };
+  for (const auto& [address, under] : cases) {
+    EXPECT_EQ(is_under_origin(address, kSchemeOrigin), under) << address;
+  }
 }
 
 TEST(MediaType, SniffingAndExtensions) {

@@ -12,13 +12,10 @@
 #include <string>
 
 #include "bundle/bundle.h"
+#include "bundle/packed_tables.h"
 #include "pack.h"
 #include "server/content_server.h"
 #include "server/origin.h"
-
-namespace lumaroc::bundle {
-const Table& compiled_table();
-}
 
 namespace {
 

@@ -8,12 +8,9 @@
 #include <exception>
 #include <optional>
 
+#include "bundle/packed_tables.h"
 #include "lib/app_config.h"
 #include "shell/acl/acl.h"
-
-namespace lumaroc::bundle {
-const Table& compiled_table();
-}
 
 namespace lumaroc {
 

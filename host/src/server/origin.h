@@ -12,4 +12,10 @@ inline constexpr std::string_view kScheme = "lumaroc";
 // Http form: the origin pages are told they come from.
 inline constexpr std::string_view kHttpOrigin = "http://lumaroc.localhost";
 
+// True when `address` is a path under `origin` ("ORIGIN/..."), not merely an
+// address that begins with the same characters ("ORIGIN.example/...").
+constexpr bool is_under_origin(std::string_view address, std::string_view origin) {
+  return address.size() > origin.size() && address.starts_with(origin) && address[origin.size()] == '/';
+}
+
 }  // namespace lumaroc::server

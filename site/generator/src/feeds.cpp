@@ -132,15 +132,8 @@ void render_feeds(const Site& site, OutputTree& out) {
       map.push_back({turl, newest(in_tax), true});
       for (const auto& t : tax.terms) {
         const auto url = term_url(code, tax.key, t.name);
-        std::vector<const Monograph*> pages(t.pages.begin(), t.pages.end());
-        out[url.substr(1) + "index.xml"] = feed(site, ls, t.name, url, monograph_items(code, pages));
-        bool paired = false;
-        for (const auto& other : site.languages)
-          if (&other != &ls)
-            for (const auto& ot : other.taxonomies)
-              if (ot.key == tax.key)
-                for (const auto& term : ot.terms) paired = paired || term.name == t.name;
-        map.push_back({url, newest(pages), paired});
+        out[url.substr(1) + "index.xml"] = feed(site, ls, t.name, url, monograph_items(code, t.pages));
+        map.push_back({url, newest(t.pages), term_in_other_language(site, ls, tax.key, t.name)});
       }
     }
     for (const char* special : {"archives/", "instructions/", "search/"})

@@ -37,6 +37,17 @@ std::string instructions_html(const Language& L) {
   return content.take();
 }
 
+bool term_in_other_language(const Site& site, const LanguageSite& ls, const std::string& key, const std::string& name) {
+  for (const auto& other : site.languages) {
+    if (&other == &ls) continue;
+    for (const auto& t : other.taxonomies)
+      if (t.key == key)
+        for (const auto& term : t.terms)
+          if (term.name == name) return true;
+  }
+  return false;
+}
+
 std::vector<const Monograph*> monographs_below(const Site& site, const LanguageSite& ls, int section) {
   std::vector<const Monograph*> out;
   for (const auto& m : ls.monographs) {
@@ -70,6 +81,15 @@ struct Page {
   std::string jsonld;  // the JSON-LD script elements
   const Monograph* monograph = nullptr;
 };
+
+// A page at its own address URL ("/zh/.../"), written to URL/index.html.
+Page page_at(Kind kind, const std::string& url) {
+  Page p;
+  p.kind = kind;
+  p.url = p.canonical = url;
+  p.path = url.substr(1) + "index.html";
+  return p;
+}
 
 const char* kMoon =
     "<svg class=\"moon\" xmlns=\"http://www.w3.org/2000/svg\" width=\"17\" height=\"17\" viewBox=\"0 0 24 24\" "
@@ -127,17 +147,6 @@ class Renderer {
   }
   std::vector<std::pair<std::string, std::string>> alone(const LanguageSite& ls, const std::string& url) const {
     return {{ls.lang.code, url}};
-  }
-
-  bool term_in_other(const LanguageSite& ls, const std::string& key, const std::string& name) const {
-    for (const auto& other : site_.languages) {
-      if (&other == &ls) continue;
-      for (const auto& t : other.taxonomies)
-        if (t.key == key)
-          for (const auto& term : t.terms)
-            if (term.name == name) return true;
-    }
-    return false;
   }
 
   // ---- frame ----
@@ -438,10 +447,7 @@ class Renderer {
     const auto& title = site_.settings.title;
 
     {  // home page
-      Page p;
-      p.kind = Kind::home;
-      p.path = code + "/index.html";
-      p.url = p.canonical = home;
+      Page p = page_at(Kind::home, home);
       p.description = p.og_description = L.description;
       p.feed = home + "index.xml";
       p.alternates = paired("");
@@ -474,10 +480,7 @@ class Renderer {
       const auto& sec = site_.sections[si];
       const auto url = section_url(code, sec);
       const auto& stitle = sec.title.at(code);
-      Page p;
-      p.kind = Kind::section;
-      p.path = url.substr(1) + "index.html";
-      p.url = p.canonical = url;
+      Page p = page_at(Kind::section, url);
       p.title = stitle;
       p.description = stitle + " - " + title;
       p.og_description = L.description;
@@ -504,11 +507,8 @@ class Renderer {
     // Monograph pages.
     for (const auto& m : ls.monographs) {
       const auto url = monograph_url(code, m);
-      Page p;
-      p.kind = Kind::monograph;
+      Page p = page_at(Kind::monograph, url);
       p.monograph = &m;
-      p.path = url.substr(1) + "index.html";
-      p.url = p.canonical = url;
       p.title = m.title;
       p.description = p.og_description = m.description;
       std::string kw;
@@ -518,7 +518,8 @@ class Renderer {
       Html h;
       h.open("article", {{"class", "post-single"}}).nl();
       h.open("header", {{"class", "post-header"}}).nl();
-      auto trail = section_trail(ls, m.section, true);
+      auto crumbs = section_trail(ls, m.section, true);
+      auto trail = crumbs;
       trail.insert(trail.begin(), {L.label("breadcrumb_home"), home});
       breadcrumbs(h, trail);
       h.element("h1", {{"class", "post-title entry-hint-parent"}}, m.title).nl();
@@ -537,7 +538,6 @@ class Renderer {
         h.open("li").element("a", {{"href", encode_link(term_url(code, "tags", t))}}, t).close("li").nl();
       h.close("ul").nl().close("footer").nl().close("article").nl();
       p.main = h.take();
-      auto crumbs = section_trail(ls, m.section, true);
       crumbs.emplace_back(m.title, url);
       p.jsonld = breadcrumb_list(crumbs) + blog_posting(ls, m.title, m.description, m.tags, m.plain, m.date, url);
       emit(ls, p);
@@ -547,10 +547,7 @@ class Renderer {
     for (const auto& tax : ls.taxonomies) {
       const auto& label = L.label(tax.key);
       const auto turl = taxonomy_url(code, tax.key);
-      Page p;
-      p.kind = Kind::taxonomy;
-      p.path = turl.substr(1) + "index.html";
-      p.url = p.canonical = turl;
+      Page p = page_at(Kind::taxonomy, turl);
       p.title = label;
       p.description = p.og_description = L.description;
       p.keywords = "";
@@ -570,15 +567,12 @@ class Renderer {
 
       for (const auto& term : tax.terms) {
         const auto url = term_url(code, tax.key, term.name);
-        Page tp;
-        tp.kind = Kind::term;
-        tp.path = url.substr(1) + "index.html";
-        tp.url = tp.canonical = url;
+        Page tp = page_at(Kind::term, url);
         tp.title = term.name;
         tp.description = tp.og_description = L.description;
         tp.keywords = "";
         tp.feed = url + "index.xml";
-        tp.alternates = term_in_other(ls, tax.key, term.name) ? paired(url.substr(code.size() + 2)) : alone(ls, url);
+        tp.alternates = term_in_other_language(site_, ls, tax.key, term.name) ? paired(url.substr(code.size() + 2)) : alone(ls, url);
         Html th;
         th.open("header", {{"class", "page-header"}}).nl();
         breadcrumbs(th, {{L.label("breadcrumb_home"), home}, {label, turl}});
@@ -599,10 +593,7 @@ class Renderer {
     // A page of its own at HOME/NAME/ with its twin of the same name in the
     // other language; its description is the name.
     auto named_page = [&](Kind kind, const std::string& name, std::string title) {
-      Page p;
-      p.kind = kind;
-      p.url = p.canonical = home + name + "/";
-      p.path = p.url.substr(1) + "index.html";
+      Page p = page_at(kind, home + name + "/");
       p.title = std::move(title);
       p.description = p.og_description = name;
       p.keywords = "";

@@ -3,6 +3,8 @@
 
 #include <random>
 
+#include "shell/bridge/scripts.h"
+
 namespace lumaroc::shell::bridge {
 
 std::string new_token() {
@@ -21,6 +23,14 @@ bool same_token(std::string_view a, std::string_view b) {
   unsigned char diff = 0;
   for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
   return diff == 0;
+}
+
+std::string shell_api_script(std::string_view token) {
+  std::string api(kShellApiScript);
+  for (auto at = api.find(kTokenPlaceholder); at != std::string::npos; at = api.find(kTokenPlaceholder, at + token.size())) {
+    api.replace(at, kTokenPlaceholder.size(), token);
+  }
+  return api;
 }
 
 }  // namespace lumaroc::shell::bridge

@@ -36,8 +36,6 @@ using ScriptReplyPtr = RefPtr<WebKitScriptMessageReply, webkit_script_message_re
                               webkit_script_message_reply_unref>;
 using UserScriptPtr = RefPtr<WebKitUserScript, webkit_user_script_ref, webkit_user_script_unref>;
 
-constexpr std::string_view kBridgeRefusedText = "the script bridge answers only the application's own pages";
-
 std::string string_property(JSCValue* object, const char* name) {
   GObjectPtr<JSCValue> value = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(object, name));
   if (!value || !jsc_value_is_string(value.get())) return {};
@@ -200,9 +198,7 @@ class GtkBackend final : public App::Backend, public Runtime, public BuiltinHost
     return uri != nullptr && is_own_address(uri);
   }
 
-  bool is_own_address(std::string_view uri) const {
-    return uri.size() > origin_.size() && uri.starts_with(origin_) && uri[origin_.size()] == '/';
-  }
+  bool is_own_address(std::string_view uri) const { return server::is_under_origin(uri, origin_); }
 
   Status prepare_web_context() {
     WebKitWebContext* context = webkit_web_context_get_default();
@@ -312,11 +308,7 @@ class GtkBackend final : public App::Backend, public Runtime, public BuiltinHost
   }
 
   void add_bridge(WebKitUserContentManager* manager) {
-    std::string api(bridge::kShellApiScript);
-    for (auto at = api.find(bridge::kTokenPlaceholder); at != std::string::npos;
-         at = api.find(bridge::kTokenPlaceholder, at + token_.size())) {
-      api.replace(at, bridge::kTokenPlaceholder.size(), token_);
-    }
+    const std::string api = bridge::shell_api_script(token_);
     // Script URL patterns name scheme and host; a port would not match.
     std::string host_origin(origin_);
     if (const auto colon = host_origin.rfind(':'); colon != std::string::npos && colon > host_origin.find("://")) {
@@ -368,7 +360,7 @@ class GtkBackend final : public App::Backend, public Runtime, public BuiltinHost
     // frames and origins can post to the handler but get nothing.
     if (window == nullptr || window->web_view == nullptr || !jsc_value_is_object(message) ||
         !bridge::same_token(string_property(message, "token"), self->token_) || !self->is_own_page(window->web_view)) {
-      answer(Error{std::string(kBridgeRefusedText)});
+      answer(Error{std::string(bridge::kRefusedText)});
       return TRUE;
     }
     GObjectPtr<JSCValue> cmd = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(message, "cmd"));

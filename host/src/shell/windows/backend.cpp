@@ -45,8 +45,6 @@ using Microsoft::WRL::Callback;
 using Microsoft::WRL::ComPtr;
 using nlohmann::json;
 
-constexpr std::string_view kBridgeRefusedText = "the script bridge answers only the application's own pages";
-
 std::string replaced(std::string text, std::string_view from, std::string_view to) {
   for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
@@ -270,7 +268,7 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
 
   bool is_own_address(std::string_view address) const {
     if (origin_ == server::kHttpOrigin) return is_private_address(address);
-    return address.size() > origin_.size() && address.starts_with(origin_) && address[origin_.size()] == '/';
+    return server::is_under_origin(address, origin_);
   }
 
   // (a) the native window's fill, then (b) the web view's default
@@ -367,7 +365,7 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
       // Only documents of our origin get the bridge; the check runs in the
       // page because the injection itself applies to every document.
       const std::string channel = replaced(std::string(kBridgeChannelScript), "__HANDLER_NAME__", bridge::kHandlerName);
-      const std::string api = replaced(std::string(bridge::kShellApiScript), bridge::kTokenPlaceholder, token_);
+      const std::string api = bridge::shell_api_script(token_);
       const std::string script = "if (window.location.origin === " + json(origin_).dump() + " && window === window.top) {\n" +
                                  channel + "\n" + api + "\n" + std::string(bridge::kLogAddonScript) + "\n}\n";
       w.webview->AddScriptToExecuteOnDocumentCreated(widen(script).c_str(), nullptr);
@@ -492,7 +490,7 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
     // Only the main-frame document of our own origin holds the token.
     if (window == nullptr || !is_own_address(source.utf8()) || token == message.end() || !token->is_string() ||
         !bridge::same_token(token->get<std::string>(), token_)) {
-      answer(Error{std::string(kBridgeRefusedText)});
+      answer(Error{std::string(bridge::kRefusedText)});
       return;
     }
     const auto cmd = message.find("cmd");
