@@ -87,6 +87,7 @@ TEST_F(Validation, EachErrorNamesFileAndLine) {
        "m.md:8: unknown tag order"},
       {monograph("", "Sɑnqi", R"(["中国药典2025-一部-药材和饮片-三画"])"), "m.md:8: unknown tag order"},
       {monograph("stroke_group = \"03-09\""), "m.md:7: unknown stroke group '03-09'"},
+      {monograph("stroke_group = \"\""), "m.md:7: unknown stroke group ''"},
       {monograph("slug = \"2025-sanqi\""), "m.md:3: slug '2025-sanqi' does not follow the pinyin line"},
       {monograph("slug = \"2025-sɑnqi\"", "Sanqi"), "m.md:13: pinyin line 'Sanqi' has an ASCII \"a\""},
       {monograph("", "Rengong Niuhuɑng"), "expected '2025-rengong-niuhuɑng'"},

@@ -348,19 +348,24 @@ std::optional<Monograph> parse_monograph(const std::string& file, const std::str
   } else {
     m.order = static_cast<int>(o->as_integer()->get());
   }
+  // The stroke group is one of the stroke sections, which also places the
+  // monograph in the tree.
+  const Section* group = nullptr;
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    if (!sections[i].stroke_group.empty() && sections[i].stroke_group == m.stroke_group) {
+      group = &sections[i];
+      m.section = static_cast<int>(i);
+    }
+  }
+  if (const auto* g = t.get("stroke_group"); g && g->is_string() && !group) {
+    errors.push_back(where(file, line_of(g, 1, offset)) + "unknown stroke group '" + m.stroke_group + "'");
+  }
   const auto* tags_node = t.get("tags");
   if (!tags_node) {
     errors.push_back(where(file, 1) + "missing field 'tags'");
   } else {
     m.tags = string_array(tags_node);
     const int tl = line_of(tags_node, 1, offset);
-    const Section* group = nullptr;
-    for (const auto& s : sections)
-      if (!s.stroke_group.empty() && s.stroke_group == m.stroke_group) group = &s;
-    if (!m.stroke_group.empty() && !group) {
-      errors.push_back(where(file, line_of(t.get("stroke_group"), 1, offset)) + "unknown stroke group '" +
-                       m.stroke_group + "'");
-    }
     const auto is_kind = [&](const std::string& tag) {
       return std::find(lang.kind_tags.begin(), lang.kind_tags.end(), tag) != lang.kind_tags.end();
     };
@@ -417,8 +422,6 @@ std::optional<Monograph> parse_monograph(const std::string& file, const std::str
   m.summary = std::move(r.summary);
   m.words = word_count(m.plain);
   m.has_math = body.find('$') != std::string::npos;
-  for (std::size_t i = 0; i < sections.size(); ++i)
-    if (sections[i].stroke_group == m.stroke_group) m.section = static_cast<int>(i);
   return m;
 }
 
