@@ -10,9 +10,13 @@ namespace lumaroc::platform {
 // True on the thread that owns the default main context (or could take it).
 bool is_ui_thread();
 
+// Queues fn to run on the UI thread and returns at once. Closures run in the
+// order they were posted, from any thread, once the default main context is
+// iterated.
+void post_to_ui_thread(std::function<void()> fn);
+
 // Calls fn on the UI thread: directly when already there, otherwise through
-// an idle source of the default main context, and returns when fn has run.
-// Calls from one thread run in the order they were made.
+// the queue of post_to_ui_thread, and returns when fn has run.
 void run_on_ui_thread(const std::function<void()>& fn);
 
 // For programs whose work runs off the UI thread, as commands do (tests,

@@ -1,6 +1,8 @@
-// GLib implementation of the UI-thread hand-off. The queue and the wake-up
-// use std::mutex and std::condition_variable so that the hand-off is visible
-// to ThreadSanitizer, which does not see GLib's own futex-based locks.
+// GLib implementation of the UI-thread hand-off. Closures wait in a queue
+// guarded by std::mutex and are run by one GSource that lives as long as
+// the process; other threads only wake the context. Nothing GLib allocates
+// is thus created on one thread and freed on another, and every hand-off
+// goes through locks that ThreadSanitizer sees (it does not see GLib's own).
 #include "platform/ui_thread.h"
 
 #include <glib.h>
@@ -10,42 +12,84 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace lumaroc::platform {
 namespace {
 
-struct Call {
-  const std::function<void()>* fn;
-  std::mutex m;
-  std::condition_variable cv;
-  bool done = false;
+struct Queue {
+  std::mutex mutex;
+  std::deque<std::function<void()>> closures;  // guarded by mutex
+  GMainContext* context = nullptr;             // set once, with the source
 };
 
-std::mutex queue_mutex;
-std::deque<Call*> queue;
+// Never destroyed: closures may still be posted while the process exits.
+Queue& queue() {
+  static auto* q = new Queue;
+  return *q;
+}
 
-gboolean drain(gpointer) {
+bool pending() {
+  Queue& q = queue();
+  std::lock_guard lock(q.mutex);
+  return !q.closures.empty();
+}
+
+gboolean prepare(GSource*, gint* timeout) {
+  *timeout = -1;
+  return pending() ? TRUE : FALSE;
+}
+
+gboolean check(GSource*) { return pending() ? TRUE : FALSE; }
+
+// Runs one closure at a time, taken under the lock and run outside it, so a
+// closure may post again or run a nested main loop (the source may recurse).
+gboolean dispatch(GSource*, GSourceFunc, gpointer) {
+  Queue& q = queue();
   for (;;) {
-    Call* call = nullptr;
+    std::function<void()> closure;
     {
-      std::lock_guard lock(queue_mutex);
-      if (queue.empty()) break;
-      call = queue.front();
-      queue.pop_front();
+      std::lock_guard lock(q.mutex);
+      if (q.closures.empty()) break;
+      closure = std::move(q.closures.front());
+      q.closures.pop_front();
     }
-    (*call->fn)();
-    {
-      std::lock_guard lock(call->m);
-      call->done = true;
-      call->cv.notify_one();
-    }
+    closure();
   }
-  return G_SOURCE_REMOVE;
+  return G_SOURCE_CONTINUE;
+}
+
+GSourceFuncs source_funcs = {prepare, check, dispatch, nullptr, nullptr, nullptr};
+
+// The one source, attached to the default main context on first use.
+GMainContext* attached_context() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    GMainContext* ctx = g_main_context_default();
+    GSource* source = g_source_new(&source_funcs, sizeof(GSource));
+    g_source_set_priority(source, G_PRIORITY_DEFAULT);
+    g_source_set_can_recurse(source, TRUE);
+    g_source_set_name(source, "lumaroc ui queue");
+    g_source_attach(source, ctx);  // the context keeps it for the process's life
+    g_source_unref(source);
+    queue().context = ctx;
+  });
+  return queue().context;
 }
 
 }  // namespace
 
-bool is_ui_thread() { return g_main_context_is_owner(g_main_context_default()); }
+bool is_ui_thread() { return g_main_context_is_owner(g_main_context_default()) != FALSE; }
+
+void post_to_ui_thread(std::function<void()> fn) {
+  GMainContext* ctx = attached_context();
+  {
+    Queue& q = queue();
+    std::lock_guard lock(q.mutex);
+    q.closures.push_back(std::move(fn));
+  }
+  g_main_context_wakeup(ctx);
+}
 
 void run_on_ui_thread(const std::function<void()>& fn) {
   GMainContext* ctx = g_main_context_default();
@@ -60,18 +104,20 @@ void run_on_ui_thread(const std::function<void()>& fn) {
     g_main_context_release(ctx);
     return;
   }
-  Call call{&fn, {}, {}, false};
-  {
-    std::lock_guard lock(queue_mutex);
-    queue.push_back(&call);
-  }
-  GSource* source = g_idle_source_new();
-  g_source_set_priority(source, G_PRIORITY_DEFAULT);
-  g_source_set_callback(source, drain, nullptr, nullptr);
-  g_source_attach(source, ctx);
-  g_source_unref(source);
-  std::unique_lock lock(call.m);
-  call.cv.wait(lock, [&] { return call.done; });
+  struct Done {
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+  };
+  auto done = std::make_shared<Done>();
+  post_to_ui_thread([&fn, done] {
+    fn();
+    std::lock_guard lock(done->m);
+    done->done = true;
+    done->cv.notify_one();
+  });
+  std::unique_lock lock(done->m);
+  done->cv.wait(lock, [&] { return done->done; });
 }
 
 int run_beside_main_loop(const std::function<int()>& body) {
@@ -86,7 +132,8 @@ int run_beside_main_loop(const std::function<int()>& body) {
         auto* r = static_cast<Run*>(data);
         r->worker = std::thread([r] {
           r->rc = (*r->body)();
-          g_main_loop_quit(r->loop.get());
+          // Quit from the loop's own thread: the loop object is GLib's.
+          post_to_ui_thread([r] { g_main_loop_quit(r->loop.get()); });
         });
         return G_SOURCE_REMOVE;
       },

@@ -33,8 +33,52 @@
     return String((error && error.message) || error);
   }
 
+  // Mirrors the host's limits, so that an oversized call is refused here
+  // without being copied across.
+  const MAX_ARGS_BYTES = 8 * 1024 * 1024;
+  const LONE_SURROGATE = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?:^|[^\uD800-\uDBFF])[\uDC00-\uDFFF]/;
+
+  // What in `value` JSON cannot carry faithfully, or null.
+  function unsendable(key, value) {
+    if (LONE_SURROGATE.test(key)) return 'a key with a lone surrogate';
+    switch (typeof value) {
+      case 'function': return 'a function';
+      case 'symbol': return 'a symbol';
+      case 'bigint': return 'a BigInt';
+      case 'string': return LONE_SURROGATE.test(value) ? 'a string with a lone surrogate' : null;
+      case 'object':
+        if (value === null) return null;
+        if (value === window || (typeof Window === 'function' && value instanceof Window)) return 'a window';
+        if (typeof Node === 'function' && value instanceof Node) return 'a DOM node';
+        if (typeof value.then === 'function') return 'a promise';
+        return null;
+      default:
+        return null;
+    }
+  }
+
+  // The arguments as JSON text: {text} or {error} with the reason.
+  function serialize(args) {
+    let problem = null;
+    let text;
+    try {
+      text = JSON.stringify(args, function (key, value) {
+        if (problem === null) problem = unsendable(key, value);
+        return problem === null ? value : undefined;
+      });
+    } catch (error) {
+      if (problem === null) problem = error instanceof RangeError ? 'nesting too deep' : 'a cycle';
+    }
+    if (problem !== null) return { error: 'invalid invoke: the arguments hold ' + problem + ', which JSON cannot carry' };
+    if (text === undefined) text = '{}';
+    if (text.length > MAX_ARGS_BYTES) return { error: 'invalid invoke: the arguments are larger than 8 MiB' };
+    return { text: text };
+  }
+
   function post(cmd, args) {
-    return channel().postMessage({ token: TOKEN, cmd: cmd, args: args }).then(function (text) {
+    const sent = serialize(args);
+    if (sent.error !== undefined) return Promise.reject(sent.error);
+    return channel().postMessage({ token: TOKEN, cmd: cmd, args: sent.text }).then(function (text) {
       const answer = JSON.parse(text);
       if (answer.ok) return answer.value;
       throw answer.error;

@@ -17,6 +17,7 @@
 #include "server/origin.h"
 #include "shell/app.h"
 #include "shell/bridge/scripts.h"
+#include "shell/bridge/message.h"
 #include "shell/bridge/token.h"
 #include "shell/builtins.h"
 #include "shell/gtk/gobject_ptr.h"
@@ -35,13 +36,6 @@ using nlohmann::json;
 using ScriptReplyPtr = RefPtr<WebKitScriptMessageReply, webkit_script_message_reply_ref,
                               webkit_script_message_reply_unref>;
 using UserScriptPtr = RefPtr<WebKitUserScript, webkit_user_script_ref, webkit_user_script_unref>;
-
-std::string string_property(JSCValue* object, const char* name) {
-  GObjectPtr<JSCValue> value = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(object, name));
-  if (!value || !jsc_value_is_string(value.get())) return {};
-  GCharPtr text(jsc_value_to_string(value.get()));
-  return text.get() != nullptr ? text.get() : "";
-}
 
 // Pending replies of bridge calls, by call number. Lives on the UI thread;
 // answers from other threads reach it through the UI queue.
@@ -358,25 +352,17 @@ class GtkBackend final : public App::Backend, public Runtime, public BuiltinHost
     WindowRecord* window = it != self->managers_.end() ? it->second : nullptr;
     // Only the main-frame document of our own origin holds the token; other
     // frames and origins can post to the handler but get nothing.
-    if (window == nullptr || window->web_view == nullptr || !jsc_value_is_object(message) ||
-        !bridge::same_token(string_property(message, "token"), self->token_) || !self->is_own_page(window->web_view)) {
+    if (window == nullptr || window->web_view == nullptr || !self->is_own_page(window->web_view)) {
       answer(Error{std::string(bridge::kRefusedText)});
       return TRUE;
     }
-    GObjectPtr<JSCValue> cmd = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(message, "cmd"));
-    if (!cmd || !jsc_value_is_string(cmd.get())) {
-      answer(Error{"invalid invoke: the command name must be a string"});
+    GCharPtr text(jsc_value_is_object(message) ? jsc_value_to_json(message, 0) : nullptr);
+    Result<bridge::Call> call = bridge::decode_call(std::string_view(text.get() != nullptr ? text.get() : ""), self->token_);
+    if (!call.ok()) {
+      answer(Error{call.error()});
       return TRUE;
     }
-    GCharPtr name(jsc_value_to_string(cmd.get()));
-    json args = json::object();
-    GObjectPtr<JSCValue> raw = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(message, "args"));
-    if (raw && !jsc_value_is_undefined(raw.get()) && !jsc_value_is_null(raw.get())) {
-      GCharPtr text(jsc_value_to_json(raw.get(), 0));
-      args = text.get() != nullptr ? json::parse(text.get(), nullptr, false) : json::object();
-      if (args.is_discarded()) args = json::object();
-    }
-    self->dispatch(*window, name.get(), std::move(args), std::move(answer));
+    self->dispatch(*window, call.value().command, std::move(call.value().args), std::move(answer));
     return TRUE;
   }
 

@@ -5,13 +5,14 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 namespace lumaroc::shell::gtk {
 
 class UiQueue {
  public:
-  UiQueue() = default;
+  UiQueue();
   UiQueue(const UiQueue&) = delete;
   UiQueue& operator=(const UiQueue&) = delete;
   ~UiQueue();
@@ -22,12 +23,17 @@ class UiQueue {
   void close();
 
  private:
-  static int drain(void* self);
+  struct State {
+    std::mutex mutex;
+    std::deque<std::function<void()>> pending;  // guarded by mutex
+    bool scheduled = false;                     // guarded by mutex: a drain is on the UI queue
+    bool closed = false;                        // guarded by mutex
+  };
+  static void drain(const std::shared_ptr<State>& state);
 
-  std::mutex mutex_;
-  std::deque<std::function<void()>> pending_;  // guarded by mutex_
-  unsigned source_ = 0;                        // guarded by mutex_; 0: none scheduled
-  bool closed_ = false;                        // guarded by mutex_
+  // Shared with the drain on the UI queue, which may run after this object
+  // is gone and then finds it closed.
+  std::shared_ptr<State> state_;
 };
 
 }  // namespace lumaroc::shell::gtk

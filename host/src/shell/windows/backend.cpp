@@ -22,6 +22,7 @@
 #include "server/origin.h"
 #include "shell/app.h"
 #include "shell/bridge/scripts.h"
+#include "shell/bridge/message.h"
 #include "shell/bridge/token.h"
 #include "shell/builtins.h"
 #include "shell/route.h"
@@ -486,21 +487,17 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
     if (!message.is_object() || !message.contains("id") || !message["id"].is_number_unsigned()) return;
     Reply answer = make_reply(label, message["id"].get<std::uint64_t>());
     WindowRecord* window = find_window(label);
-    const auto token = message.find("token");
     // Only the main-frame document of our own origin holds the token.
-    if (window == nullptr || !is_own_address(source.utf8()) || token == message.end() || !token->is_string() ||
-        !bridge::same_token(token->get<std::string>(), token_)) {
+    if (window == nullptr || !is_own_address(source.utf8())) {
       answer(Error{std::string(bridge::kRefusedText)});
       return;
     }
-    const auto cmd = message.find("cmd");
-    if (cmd == message.end() || !cmd->is_string()) {
-      answer(Error{"invalid invoke: the command name must be a string"});
+    Result<bridge::Call> call = bridge::decode_call(message, token_);
+    if (!call.ok()) {
+      answer(Error{call.error()});
       return;
     }
-    json call_args = message.value("args", json::object());
-    if (call_args.is_null()) call_args = json::object();
-    dispatch(*window, cmd->get<std::string>(), std::move(call_args), std::move(answer), source.utf8());
+    dispatch(*window, call.value().command, std::move(call.value().args), std::move(answer), source.utf8());
   }
 
   void dispatch(WindowRecord& window, const std::string& command, json args, Reply reply, const std::string& source) {
