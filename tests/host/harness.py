@@ -16,7 +16,30 @@ import traceback
 from inspector import Inspector, JsError
 
 # Xvfb has no GPU buffers to share: WebKit must paint without DMA-BUF here.
-TEST_ENV = {"WEBKIT_DISABLE_DMABUF_RENDERER": "1", "NO_AT_BRIDGE": "1"}
+# A GLib critical means our code called GTK wrongly: it ends the reader.
+TEST_ENV = {"WEBKIT_DISABLE_DMABUF_RENDERER": "1", "NO_AT_BRIDGE": "1", "G_DEBUG": "fatal-criticals"}
+
+# GLib's log lines: "(lumaroc:1234): Gtk-WARNING **: 12:00:00.000: text", or
+# without a domain "** (lumaroc:1234): WARNING **: ...".
+GLIB_LOG = re.compile(r"^(?:\*\* )?\(([^():]*):\d+\): (?:([A-Za-z0-9_.-]+)-)?(WARNING|CRITICAL|ERROR) \*\*: "
+                      r"(?:[0-9:.]+: )?(.*)$")
+
+# What WebKit itself prints under Xvfb, not provoked by our code.
+ALLOWED_DIAGNOSTICS = [
+    # The test machine runs no system bus; WebKit asks for it at start.
+    r"WARNING \*\*: .*Couldn't connect to D-Bus system bus",
+]
+
+
+def unexpected_diagnostics(stderr):
+    """GLib/GTK warnings and criticals in `stderr` that are not on the list above."""
+    found = []
+    for line in stderr.splitlines():
+        m = GLIB_LOG.match(line.strip())
+        # WebKit's web and network processes run none of our code.
+        if m and not m.group(1).startswith("WebKit") and not any(re.search(p, line) for p in ALLOWED_DIAGNOSTICS):
+            found.append(line.strip())
+    return found
 
 
 def free_port():
@@ -140,6 +163,16 @@ class Reader:
         return self.stderr.read().decode(errors="replace")
 
     def stop(self):
+        """Stops the reader, then checks that it printed no GLib/GTK warning."""
+        self._stop()
+        check("the reader printed no GLib/GTK warning or critical",
+              lambda: self._assert_no_diagnostics())
+
+    def _assert_no_diagnostics(self):
+        found = unexpected_diagnostics(self.stderr_text())
+        assert not found, "\n".join(found[:10])
+
+    def _stop(self):
         if self._inspector is not None:
             self._inspector.close()
         if self.proc.poll() is None:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "shell/bridge/message.h"
 #include "shell/bridge/token.h"
@@ -29,7 +30,7 @@ TEST(BridgeMessage, DecodesTheCommandNameByteForByteAndTheArguments) {
   EXPECT_EQ(call.value().args["color"], "#fff");
 
   // The same through the message's JSON text, as the backends receive it.
-  auto from_text = bridge::decode_call(envelope(with_nul, "{}").dump(), kToken);
+  auto from_text = bridge::decode_call_text(envelope(with_nul, "{}").dump(), kToken);
   ASSERT_TRUE(from_text.ok()) << from_text.error();
   EXPECT_EQ(from_text.value().command, with_nul);
 }
@@ -74,9 +75,9 @@ TEST(BridgeMessage, RejectsWhatThePageScriptNeverSends) {
 }
 
 TEST(BridgeMessage, MessageTextThatIsNotAFlatEnvelopeIsRefused) {
-  for (const std::string text : {"", "not json", "\"a string\"", R"({"token":{"nested":1},"cmd":"c"})",
-                                 std::string(100000, '[')}) {
-    auto call = bridge::decode_call(std::string_view(text), kToken);
+  for (const std::string& text : std::vector<std::string>{"", "not json", "\"a string\"",
+                                                         R"({"token":{"nested":1},"cmd":"c"})", std::string(100000, '[')}) {
+    auto call = bridge::decode_call_text(text, kToken);
     ASSERT_FALSE(call.ok()) << text.substr(0, 40);
     EXPECT_EQ(call.error(), kRefused);
   }

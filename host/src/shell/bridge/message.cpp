@@ -52,7 +52,7 @@ Result<Call> decode_call(const json& message, std::string_view token) {
   return call;
 }
 
-Result<Call> decode_call(std::string_view message_text, std::string_view token) {
+Result<Call> decode_call_text(std::string_view message_text, std::string_view token) {
   // The arguments inside are limited on their own; this bounds the envelope.
   if (message_text.size() > kMaxArgsBytes + 4096) return Error{"invalid invoke: the arguments are larger than 8 MiB"};
   // Our page script posts a flat envelope; anything deeper is not ours.

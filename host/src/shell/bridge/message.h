@@ -28,7 +28,7 @@ struct Call {
 Result<Call> decode_call(const nlohmann::json& message, std::string_view token);
 
 // The same from the message's JSON text.
-Result<Call> decode_call(std::string_view message_text, std::string_view token);
+Result<Call> decode_call_text(std::string_view message_text, std::string_view token);
 
 // Nesting depth of the arrays and objects of JSON text, strings skipped;
 // stops counting once past `limit`.

@@ -357,7 +357,7 @@ class GtkBackend final : public App::Backend, public Runtime, public BuiltinHost
       return TRUE;
     }
     GCharPtr text(jsc_value_is_object(message) ? jsc_value_to_json(message, 0) : nullptr);
-    Result<bridge::Call> call = bridge::decode_call(std::string_view(text.get() != nullptr ? text.get() : ""), self->token_);
+    Result<bridge::Call> call = bridge::decode_call_text(text.get() != nullptr ? text.get() : "", self->token_);
     if (!call.ok()) {
       answer(Error{call.error()});
       return TRUE;

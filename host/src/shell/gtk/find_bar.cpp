@@ -92,6 +92,11 @@ void FindBar::open() {
   gtk_widget_set_tooltip_text(GTK_WIDGET(next_button_.get()), t.next);
   const bool was_open = is_open();
   gtk_search_bar_set_search_mode(bar_.get(), TRUE);
+  // The bar's revealer shows the entry only from its first animation frame
+  // on; until then the entry is not realized, and GTK would hand the key
+  // releases of Ctrl+F to an unrealized focus widget. Realized now, it takes
+  // the keys typed at once.
+  gtk_widget_realize(GTK_WIDGET(entry_.get()));
   gtk_widget_grab_focus(GTK_WIDGET(entry_.get()));
   gtk_editable_select_region(GTK_EDITABLE(entry_.get()), 0, -1);
   // Reopened with the last text: show its matches in the page now shown.

@@ -1,0 +1,178 @@
+"""The script bridge of the real reader under a hostile page: names that
+differ by a NUL, arguments that JSON cannot carry, raw posts that bypass the
+page script, a 50 MB payload, deep nesting, a burst of 10,000 calls, calls in
+the task that reloads the page and calls while the window closes. Each call
+gets one answer or is dropped; the reader keeps answering, its memory comes
+back, and 5,000 concurrent fetches of bundle files arrive whole.
+
+usage: bridge_test.py PATH/TO/lumaroc PATH/TO/public"""
+
+import hashlib
+import json
+import os
+import sys
+import time
+import urllib.parse
+
+sys.path.insert(0, os.path.dirname(__file__))
+import harness  # noqa: E402
+from harness import check, invoke, rejects, summary  # noqa: E402
+
+BINARY, PUBLIC = sys.argv[1], sys.argv[2]
+RAW = "window.webkit.messageHandlers.lumarocBridge.postMessage"
+REFUSED = "the script bridge answers only the application's own pages"
+
+
+def reader_pid(reader):
+    """The reader's own process (the D-Bus session runs it as a child)."""
+    binary = os.path.realpath(BINARY)
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                ppid = int(f.read().rsplit(")", 1)[1].split()[1])
+            if ppid == reader.proc.pid and os.path.realpath(f"/proc/{entry}/exe") == binary:
+                return int(entry)
+        except (OSError, ValueError, IndexError):
+            continue
+    raise RuntimeError("reader process not found")
+
+
+def pss_kib(pid):
+    with open(f"/proc/{pid}/smaps_rollup") as f:
+        for line in f:
+            if line.startswith("Pss:"):
+                return int(line.split()[1])
+    raise RuntimeError("no Pss line")
+
+
+def main():
+    display = harness.Display()
+    reader = harness.Reader(display, BINARY)
+    try:
+        reader.wait_window()
+        assert reader.wait_for("location.pathname === '/zh/' && document.readyState === 'complete'", 90), \
+            "the start page did not arrive at /zh/"
+        pid = reader_pid(reader)
+
+        def exact_names():
+            assert reader.eval(invoke("get_fullscreen_state")) is False
+            for name in ["get_fullscreen_state\u0000x", "get_fullscreen_state\u0000", "\u0000get_fullscreen_state"]:
+                assert rejects(reader, invoke(name)) == f"Command {name} not found", repr(name)
+
+        def unsendable_arguments():
+            for what, expression in [("a function", "{color: () => 1}"), ("a symbol", "{color: Symbol('c')}"),
+                                     ("a DOM node", "{color: document.body}"), ("a window", "{color: window}"),
+                                     ("a promise", "{color: Promise.resolve('#fff')}"),
+                                     ("a string with a lone surrogate", "{color: '#fff\\udc00'}"),
+                                     ("a key with a lone surrogate", "{'\\ud800': 1, color: '#fff'}"),
+                                     ("a cycle", "(() => { const a = {color: '#fff'}; a.self = a; return a; })()")]:
+                text = rejects(reader, f"__SHELL__.core.invoke('prewarm_window', {expression})")
+                assert text == f"invalid invoke: the arguments hold {what}, which JSON cannot carry", (what, text)
+            # A mistyped argument still gets the argument text, not a missing key.
+            text = rejects(reader, invoke("prewarm_window", {"color": 5}))
+            assert text.startswith("invalid args `color` for command `prewarm_window`: "), text
+
+        def raw_posts_bypassing_the_page_script():
+            answers = reader.eval("Promise.all(["
+                                  f"{RAW}('not json'), {RAW}(42), {RAW}(null), {RAW}([1, 2]),"
+                                  f"{RAW}({{token: 'x'.repeat(64), cmd: 'get_fullscreen_state', args: '{{}}'}}),"
+                                  f"{RAW}({{token: 5, cmd: [], args: 7}}),"
+                                  f"{RAW}({{cmd: 'get_fullscreen_state'}})"
+                                  "].map(p => p.then(JSON.parse, e => ({rejected: String(e)})))))")
+            for answer in answers:
+                assert answer == {"ok": False, "error": REFUSED}, answers
+
+        def oversized_and_deep():
+            big = rejects(reader, "__SHELL__.core.invoke('prewarm_window', {color: 'x'.repeat(50 * 1024 * 1024)})")
+            assert big == "invalid invoke: the arguments are larger than 8 MiB", big
+            raw = reader.eval(f"{RAW}({{token: 'x', cmd: 'c', args: 'y'.repeat(50 * 1024 * 1024)}})"
+                              ".then(JSON.parse)")
+            assert raw == {"ok": False, "error": REFUSED}, raw
+            deep = rejects(reader, "(() => { let v = '#fff'; for (let i = 0; i < 100000; i++) v = [v];"
+                                   " return __SHELL__.core.invoke('prewarm_window', {color: v}); })()")
+            assert deep.startswith("invalid invoke: the arguments "), deep
+            raw_deep = reader.eval("(() => { let v = {}; for (let i = 0; i < 100000; i++) v = {v};"
+                                   f" return {RAW}(v).then(JSON.parse, e => 'rejected'); }})()")
+            assert raw_deep in ("rejected", {"ok": False, "error": REFUSED}), raw_deep
+            assert reader.eval(invoke("get_fullscreen_state")) is False
+
+        def burst_and_memory():
+            for _ in range(3):  # warm up the paths the burst takes
+                reader.eval("Promise.all(Array.from({length: 500}, () => "
+                            + invoke("get_fullscreen_state") + "))")
+            start = pss_kib(pid)
+            counts = reader.eval("Promise.all(Array.from({length: 10000}, (_, i) => (i % 3 === 0 ? "
+                                 + invoke("get_fullscreen_state") + " : i % 3 === 1 ? " + invoke("nope")
+                                 + " : " + invoke("prewarm_window", {"color": 5}) + ")"
+                                 ".then(v => 'ok:' + v, e => 'err:' + e))).then(a => a.reduce("
+                                 "(m, v) => (m[v.slice(0, 20)] = (m[v.slice(0, 20)] || 0) + 1, m), {}))")
+            assert sum(counts.values()) == 10000, counts
+            assert counts.get("ok:false") == 3334, counts
+            assert counts.get("err:Command nope not f") == 3333, counts
+            assert reader.eval(invoke("get_fullscreen_state")) is False
+            # The answered calls hold nothing: memory comes back near the start.
+            deadline = time.time() + 30
+            now = pss_kib(pid)
+            while now > start * 1.10 and time.time() < deadline:
+                time.sleep(0.5)
+                now = pss_kib(pid)
+            assert now <= start * 1.10, f"PSS {start} KiB before the burst, {now} KiB after"
+
+        def concurrent_fetches():
+            files = []
+            for root, _, names in os.walk(PUBLIC):
+                for name in sorted(names):
+                    path = os.path.join(root, name)
+                    files.append(("/" + os.path.relpath(path, PUBLIC), path))
+            files.sort()
+            wanted = {}
+            for key, path in files:
+                with open(path, "rb") as f:
+                    wanted[key] = hashlib.sha256(f.read()).hexdigest()
+            keys = [files[i % len(files)][0] for i in range(5000)]
+            urls = [urllib.parse.quote(k) for k in keys]
+            got = reader.eval("Promise.all(" + json.dumps(urls) + ".map(u => fetch(u).then(r => r.arrayBuffer())"
+                              ".then(b => crypto.subtle.digest('SHA-256', b)).then(d => Array.from(new Uint8Array(d),"
+                              " x => x.toString(16).padStart(2, '0')).join(''))))", timeout=300)
+            wrong = [k for k, digest in zip(keys, got) if digest != wanted[k]]
+            assert not wrong, f"{len(wrong)} of 5000 answers differ, first {wrong[:5]}"
+
+        def calls_in_the_reloading_task():
+            # Each toggle is sent in the task that reloads the page; every
+            # one must take effect.
+            expected = False
+            for _ in range(6):
+                expected = not expected
+                reader.eval("(" + invoke("toggle_fullscreen") + ", location.reload(), null)")
+                assert reader.wait_for(f"document.readyState === 'complete' && {invoke('get_fullscreen_state')}"
+                                       f".then(f => f === {json.dumps(expected)})", 30), \
+                    f"the toggle sent beside the reload was lost (expected {expected})"
+
+        for name, fn in [("names match exactly, NUL included", exact_names),
+                         ("arguments JSON cannot carry get one clear answer", unsendable_arguments),
+                         ("raw posts without the token are refused", raw_posts_bypassing_the_page_script),
+                         ("oversized and deeply nested calls are refused", oversized_and_deep),
+                         ("10,000 calls answered, memory comes back", burst_and_memory),
+                         ("5,000 concurrent fetches arrive whole", concurrent_fetches),
+                         ("a call beside a reload is not lost", calls_in_the_reloading_task)]:
+            check(name, fn)
+
+        def calls_while_closing():
+            reader.eval("(Array.from({length: 2000}, () => " + invoke("get_fullscreen_state")
+                        + ".catch(() => 0)), setTimeout(() => Array.from({length: 2000}, () => "
+                        + invoke("prewarm_window", {"color": "#1e1e1e"}) + ".catch(() => 0)), 0), null)")
+            reader.close_window()
+            code = reader.wait_exit(60)
+            assert code == 0, (code, reader.stderr_text()[-2000:])
+
+        check("calls while the window closes: exit 0", calls_while_closing)
+    finally:
+        reader.stop()
+        display.close()
+    return summary()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
