@@ -1,4 +1,5 @@
-// Validation of monograph sources: every error names the file and line.
+// Validation of monograph sources and of the provenance record: every error
+// names the file and line.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "load.h"
+#include "provenance.h"
 
 namespace fs = std::filesystem;
 
@@ -37,6 +39,11 @@ std::string monograph(const std::string& head_tweak, const std::string& pinyin =
   return "+++\n" + head + "+++\n\n**" + pinyin + "**\n\n**NOTOGINSENG RADIX ET RHIZOMA**\n\n本品为五加科植物三七。\n";
 }
 
+// The record for the monograph above.
+const std::string kProvenance = "[zh.\"2025-sɑnqi\"]\n\"性状\" = \"2010 T2010\"\n";
+
+std::string provenance_entry(const std::string& line) { return "[zh.\"2025-sɑnqi\"]\n" + line + "\n"; }
+
 class Validation : public ::testing::Test {
  protected:
   Validation() {
@@ -54,9 +61,16 @@ class Validation : public ::testing::Test {
     sections = {root, group};
   }
 
-  std::vector<std::string> check(const std::string& text) {
+  // The monograph, then, as loading the site does once the monographs are
+  // valid, the provenance record.
+  std::vector<std::string> check(const std::string& text, const std::string& provenance = kProvenance) {
     std::vector<std::string> errors;
-    parse_monograph("m.md", text, settings, lang, sections, errors);
+    auto m = parse_monograph("m.md", text, settings, lang, sections, errors);
+    if (!m) return errors;
+    std::vector<LanguageSite> languages(1);
+    languages[0].lang = lang;
+    languages[0].monographs.push_back(std::move(*m));
+    check_provenance("p.toml", provenance, languages, errors);
     return errors;
   }
 
@@ -77,6 +91,7 @@ TEST_F(Validation, EachErrorNamesFileAndLine) {
   struct Case {
     std::string text;
     std::string want;  // "file:line: " prefix plus a distinctive part
+    std::string provenance = kProvenance;
   } cases[] = {
       {monograph("-description"), "m.md:1: missing field 'description'"},
       {monograph("-date"), "m.md:1: missing field 'date'"},
@@ -95,9 +110,22 @@ TEST_F(Validation, EachErrorNamesFileAndLine) {
       {"title = \"x\"\n", "m.md:1: missing TOML head"},
       {"+++\ntitle = \"x\"\n", "m.md:1: TOML head is not closed"},
       {monograph("category = \"别的\""), "m.md:9: category must be"},
+      // The provenance record.
+      {monograph(""), "m.md:3: no provenance entry [zh.\"2025-sɑnqi\"] in p.toml", ""},
+      {monograph(""), "p.toml:1: no monograph '2025-sɑnqi-x' in the zh tree",
+       "[zh.\"2025-sɑnqi-x\"]\n\"性状\" = \"unchecked\"\n"},
+      {monograph(""), "p.toml:1: unknown language 'en'", "[en.\"2025-sɑnqi\"]\n\"性状\" = \"unchecked\"\n"},
+      {monograph(""), "p.toml:1: entry for '2025-sɑnqi' names no section", provenance_entry("")},
+      {monograph(""), "p.toml:2: unknown section '产地'", provenance_entry("\"产地\" = \"2010 T2010\"")},
+      {monograph(""), "p.toml:2: section '性状' must be", provenance_entry("\"性状\" = \"2012 T2010\"")},
+      {monograph(""), "p.toml:2: section '性状' must be", provenance_entry("\"性状\" = \"2010\"")},
+      {monograph(""), "p.toml:2: section '性状' must be", provenance_entry("\"性状\" = \"2010 T 2010\"")},
+      {monograph(""), "p.toml:2: section '性状' must be", provenance_entry("\"性状\" = \"checked\"")},
+      {monograph(""), "p.toml:2: section '性状' must be", provenance_entry("\"性状\" = 2010")},
+      {monograph(""), "p.toml:2: ", provenance_entry("\"性状\" = ")},
   };
   for (const auto& c : cases) {
-    const auto errors = check(c.text);
+    const auto errors = check(c.text, c.provenance);
     ASSERT_FALSE(errors.empty()) << c.want;
     bool found = false;
     for (const auto& e : errors) found = found || e.find(c.want) != std::string::npos;

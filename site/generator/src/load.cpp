@@ -1,16 +1,13 @@
 // Loading and validating the site sources; see load.h.
 #include "load.h"
 
-#define TOML_EXCEPTIONS 1
-#include <toml++/toml.h>
-
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "collate.h"
 #include "markdown.h"
+#include "provenance.h"
+#include "source_file.h"
 #include "text.h"
 
 namespace fs = std::filesystem;
@@ -30,21 +27,6 @@ const LanguageSite* Site::language(const std::string& code) const {
 }
 
 namespace {
-
-std::optional<std::string> read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string where(const std::string& file, int line) { return file + ":" + std::to_string(line) + ": "; }
-
-int line_of(const toml::node* n, int fallback, int line_offset = 0) {
-  if (!n || !n->source().begin) return fallback;
-  return static_cast<int>(n->source().begin.line) + line_offset;
-}
 
 // Reads a required string; reports a missing or mistyped field.
 std::string need_string(const toml::table& t, std::string_view key, const std::string& file, int table_line,
@@ -68,20 +50,6 @@ std::vector<std::string> string_array(const toml::node* n) {
     for (const auto& e : *a)
       if (const auto* s = e.as_string()) out.push_back(s->get());
   return out;
-}
-
-std::optional<toml::table> parse_toml(const fs::path& p, std::vector<std::string>& errors) {
-  const auto text = read_file(p);
-  if (!text) {
-    errors.push_back(p.string() + ": cannot read file");
-    return std::nullopt;
-  }
-  try {
-    return toml::parse(*text, p.string());
-  } catch (const toml::parse_error& e) {
-    errors.push_back(where(p.string(), static_cast<int>(e.source().begin.line)) + std::string(e.description()));
-    return std::nullopt;
-  }
 }
 
 Settings load_settings(const fs::path& file, std::vector<std::string>& errors) {
@@ -460,6 +428,7 @@ LoadResult load_site(const LoadOptions& o) {
     r.site.languages.push_back(std::move(ls));
   }
   if (!errors.empty()) return r;
+  load_provenance(o.site_dir / "content" / "provenance.toml", r.site.languages, errors);
   // Translations: the same slug in another language tree.
   for (auto& ls : r.site.languages)
     for (auto& m : ls.monographs)

@@ -57,6 +57,14 @@ struct Heading {
   std::string id;
 };
 
+// What one section of a monograph's text was checked against: a published
+// edition and a label of the copy, or nothing yet (edition empty).
+struct SectionCheck {
+  std::string section;  // "性状", "鉴别", ...
+  std::string edition;  // "2020", "2010+", "undated", ...; empty when unchecked
+  std::string source;   // "T2010", a host name, ...
+};
+
 struct Monograph {
   std::string file;  // source path, for messages
   int slug_line = 1;
@@ -80,6 +88,7 @@ struct Monograph {
   bool has_math = false;
   bool translated = false;  // the other language has the same slug
   int section = -1;         // index of its stroke group
+  std::vector<SectionCheck> provenance;  // in text order; shown on no page
 };
 
 struct Term {

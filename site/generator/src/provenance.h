@@ -1,0 +1,36 @@
+// The provenance record (content/provenance.toml): for every monograph and
+// section of its text, the published edition and copy the text was checked
+// against, or "unchecked". Validated with the other sources; shown on no page.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model.h"
+
+namespace lumaroc::site {
+
+// The section keys, in the order they come in a monograph's text.
+const std::vector<std::string>& provenance_sections();
+
+// The editions a section can be checked against, newest first: "2015+" is a
+// copy of 2015 or later, "older" an older edition of unstated year,
+// "undated" a copy that names no edition.
+const std::vector<std::string>& provenance_editions();
+
+// Validates the record's text against the loaded monographs and stores each
+// entry on its monograph. Appends "file:line: message" errors, one of them
+// at the slug line of every monograph the record has no entry for.
+void check_provenance(const std::string& file, const std::string& text, std::vector<LanguageSite>& languages,
+                      std::vector<std::string>& errors);
+
+// The same for the record's file; an unreadable file is one error.
+void load_provenance(const std::filesystem::path& file, std::vector<LanguageSite>& languages,
+                     std::vector<std::string>& errors);
+
+// The record as a text table, one row per monograph and section (language,
+// order-number and text order), followed by summary counts.
+std::string provenance_table(const Site& site);
+
+}  // namespace lumaroc::site
