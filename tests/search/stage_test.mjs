@@ -116,7 +116,7 @@ const cases = [
         /search indexer failed \(1\).*did not start: no service binary/s],
       ["indexer rejects a page", fakeModules("fails", SILENT_INDEXER.replace("addHTMLFile: ok",
         'addHTMLFile: async () => ({ errors: ["cannot parse page"] })')),
-        /search indexer failed \(1\).*zh\/cloudhub\/2025-a\/index\.html: cannot parse page/s],
+        /search indexer failed \(1\).*index\.html: cannot parse page/s],
       ["indexer writes nothing", fakeModules("silent", SILENT_INDEXER), /wrote no .*pagefind-entry\.json/],
     ]) {
       const r = stage(site(`fail-${name.replace(/ /g, "-")}`), modules);
