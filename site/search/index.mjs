@@ -34,13 +34,8 @@ const TOKEN = /<!--[\s\S]*?-->|<\/?([A-Za-z][A-Za-z0-9-]*)(?:[^>"']|"[^"]*"|'[^'
 //   sees it (the table of contents repeats it, cut, for the search);
 // and the heading's hidden "#" anchor is left out of the index, so the title
 // is the heading text alone. The first h1 names the page title with its
-// uncut text.
-export function pageForIndex(html) {
-  return cutPage(html).html;
-}
-
-// { html: the page for the indexer, title: its uncut h1 text or "",
-//   text: its cut-free body text, for the order of indexing }
+// uncut text. Gives { html: the page for the indexer, title: that h1 text
+// or "", text: the uncut body text, for the order of indexing }.
 function cutPage(html) {
   const out = [];
   let raw = null;
@@ -93,7 +88,7 @@ function cutPage(html) {
 // name, without the alternative name in parentheses) another page's text
 // holds comes before that page. Pages that hold each other's titles keep
 // their path order.
-export function indexingOrder(pages) {
+function indexingOrder(pages) {
   const names = pages.map((p) => [...new Set([p.title, p.title.replace(/（.*）$/s, "").trim()])].filter((n) => n !== ""));
   const after = pages.map(() => []);
   const before = pages.map(() => 0);
@@ -160,6 +155,4 @@ async function main([siteArg, modulesArg]) {
   await pagefind.close();
 }
 
-if (import.meta.url === pathToFileURL(process.argv[1]).href) {
-  main(process.argv.slice(2)).catch((e) => fail(e && e.stack ? e.stack : String(e)));
-}
+main(process.argv.slice(2)).catch((e) => fail(e && e.stack ? e.stack : String(e)));
