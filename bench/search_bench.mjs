@@ -2,8 +2,10 @@
 // the development server: from the first focus of the search box to the
 // first results of a query, and for a second query on the same page.
 // Each round opens a fresh browser context (nothing of the index cached).
-//   node search_bench.mjs --repo <repo> --serve <lumaroc-serve> [--rounds N] [--out file.json]
-import { writeFileSync } from "node:fs";
+//   node search_bench.mjs --repo <repo> --serve <lumaroc-serve> [--root <site dir>] [--rounds N] [--out file.json]
+// (--root serves and measures another generated site instead of the bundle)
+import { readdirSync, statSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
 import { loadPlaywright, parseArgs, startServer } from "../tests/search/harness.mjs";
 
 const args = parseArgs(process.argv.slice(2));
@@ -67,13 +69,23 @@ async function fetchRound(page, files) {
   }, files);
 }
 
+// Bytes of the index that the engine reads (word chunks, fragments,
+// filters, language metas), as stored in the bundle: compressed.
+function indexSize(dir) {
+  const parts = { index: 0, fragment: 0, filter: 0, meta: 0 };
+  for (const sub of ["index", "fragment", "filter"])
+    for (const f of readdirSync(join(dir, sub))) parts[sub] += statSync(join(dir, sub, f)).size;
+  for (const f of readdirSync(dir)) if (f.endsWith(".pf_meta")) parts.meta += statSync(join(dir, f)).size;
+  return { ...parts, total: parts.index + parts.fragment + parts.filter + parts.meta };
+}
+
 const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
 
 const playwright = loadPlaywright(args.repo);
-const server = await startServer(args.serve);
+const server = await startServer(args.serve, args.root ? ["--root", args.root] : []);
 const browser = await playwright.chromium.launch({
   executablePath: "/usr/bin/chromium",
   headless: true,
@@ -117,4 +129,8 @@ console.log(`  engine: load + first results ${fmt(summary.engine.first_ms)}; sec
 console.log(`  baseline: fetching the ${files.length} files of both queries ${fmt(summary.fetch.first_ms)};` +
   ` ratio engine first results / baseline = ${(summary.engine.first_ms / summary.fetch.first_ms).toFixed(2)}`);
 console.log(`  goals: first results < 300 ms, later ones < 50 ms (typing pause excluded)`);
-if (args.out) writeFileSync(args.out, JSON.stringify({ rounds, samples, summary }, null, 2));
+const size = indexSize(join(args.root ?? join(args.repo, "public"), "pagefind"));
+const kib = (n) => `${(n / 1024).toFixed(1)} KiB`;
+console.log(`  index size: ${kib(size.total)} (word chunks ${kib(size.index)}, fragments ${kib(size.fragment)},` +
+  ` filters ${kib(size.filter)}, metas ${kib(size.meta)})`);
+if (args.out) writeFileSync(args.out, JSON.stringify({ rounds, samples, summary, index_bytes: size }, null, 2));

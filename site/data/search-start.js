@@ -24,7 +24,13 @@ document.addEventListener("DOMContentLoaded", function () {
   }
   new PagefindUI({
     element: "#search", showSubResults: true, showImages: false, showEmptyFilters: false,
-    openFilters: ["category", "series", "tag"], translations: t
+    openFilters: ["category", "series", "tag"], translations: t,
+    // The index holds each Han character as a word: cut the query alike,
+    // and look up one run of letters and digits with Han in it as a phrase.
+    processTerm: function (q) {
+      var cut = q.replace(/(\p{Script=Han})(?=\p{Script=Han})/gu, "$1 ").trim();
+      return /^[\p{L}\p{N}]+$/u.test(q.trim()) && /\p{Script=Han}/u.test(q) ? "\"" + cut + "\"" : cut;
+    }
   });
   var observer = new MutationObserver(function () {
     var groups = document.querySelectorAll("[data-filter]");

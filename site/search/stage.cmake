@@ -1,7 +1,8 @@
 # Finishes a generated site for the bundle: copies the math library (the
 # typesetter, its chemistry, copy and auto-render extensions, its style sheet
 # and fonts) out of node_modules, then builds the full-text search index over
-# the pages with the indexer from node_modules.
+# the pages with the indexer from node_modules, driven by index.mjs beside
+# this script (which hands it the pages with their Chinese text cut).
 #
 #   cmake -DPUBLIC_DIR=<site output> -DSOURCE_DIR=<repository> -P stage.cmake
 #
@@ -89,9 +90,13 @@ endforeach()
 # --- search index ----------------------------------------------------------
 
 require_version(pagefind "${PAGEFIND_VERSION}")
-set(_indexer "${NODE_MODULES}/.bin/pagefind")
+set(_indexer "${NODE_MODULES}/pagefind/lib/index.js")
 if(NOT EXISTS "${_indexer}")
   message(FATAL_ERROR "search stage: the search indexer ${_indexer} is missing: ${_setup_hint}")
+endif()
+find_program(_node node)
+if(NOT _node)
+  message(FATAL_ERROR "search stage: node is not installed: ${_setup_hint}")
 endif()
 
 # A fresh index every time: the indexer names its files by content hash, so
@@ -99,9 +104,10 @@ endif()
 file(REMOVE_RECURSE "${PUBLIC}/pagefind")
 # The indexer keeps list pages out by their data-pagefind-ignore body, takes
 # each page's language from html lang, the filters from the head metas and
-# drops nav, footer, script and style text by itself; nothing to configure.
+# drops nav, footer, script and style text by itself; index.mjs only cuts the
+# Chinese text and names the title.
 execute_process(
-  COMMAND "${_indexer}" --site "${PUBLIC}" --output-subdir pagefind --quiet
+  COMMAND "${_node}" "${CMAKE_CURRENT_LIST_DIR}/index.mjs" "${PUBLIC}" "${NODE_MODULES}"
   RESULT_VARIABLE _rc
   OUTPUT_VARIABLE _out
   ERROR_VARIABLE _out)

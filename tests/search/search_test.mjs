@@ -118,10 +118,13 @@ function cases(base) {
       }
     }],
 
-    ["a term of one monograph finds it, with sub-results linking to its headings", async (page) => {
+    ["terms of one monograph find it, with sub-results linking to its headings", async (page) => {
       await page.goto(base + "/zh/search/");
       assertEqual(await page.getAttribute(INPUT, "placeholder"), HANS.placeholder, "placeholder");
-      const message = await search(page, "九里香");
+      // Two words: every place of each counts, so the hit lists the sections
+      // with the most (a single run is looked up as a phrase, which the
+      // engine reports at its first place only).
+      const message = await search(page, "九里香 鉴别");
       assert(/^\d+ 条结果$/.test(message), `message line: ${message}`);
       const links = await resultLinks(page);
       const at = links.indexOf("/zh/cloudhub/2025-jiulixiɑng/");
@@ -130,16 +133,37 @@ function cases(base) {
         [...items[i].querySelectorAll(".pagefind-ui__result-nested a")]
           .map((a) => ({ href: a.getAttribute("href"), text: a.textContent })), at);
       assert(subs.length >= 1 && subs.length <= 3, `sub-results: ${JSON.stringify(subs)}`);
-      // Each sub-result names a heading that exists on the page it links to.
+      // Each sub-result is titled with the text of a heading on the page it
+      // links to, as the reader sees it: without the heading's hidden anchor.
       const target = subs[0];
       await page.goto(new URL(target.href, base).href);
       const id = decodeURIComponent(new URL(target.href, base).hash.slice(1));
       const heading = await page.evaluate((i) => {
         const e = document.getElementById(i);
-        return e && { tag: e.tagName, text: e.textContent };
+        return e && { tag: e.tagName, text: e.innerText, anchor: e.querySelector("a.anchor[hidden]")?.textContent };
       }, id);
       assert(heading && /^H[1-6]$/.test(heading.tag), `no heading with id ${id}: ${JSON.stringify(heading)}`);
-      assertEqual(heading.text, target.text, "sub-result text");
+      assertEqual(heading.anchor, "#", "the heading's hidden anchor");
+      assertEqual(target.text, heading.text, "sub-result text");
+    }],
+
+    ["a drug's name typed into the box finds its monograph first, with sub-results titled by their headings", async (page) => {
+      for (const [path, term, url] of [
+        ["/zh/search/", "三白草", "/zh/cloudhub/2025-sɑnbɑicɑo/"],
+        ["/zh/search/", "大血藤", "/zh/cloudhub/2025-dɑxueteng/"],
+        ["/zh-tw/search/", "一枝黃花", "/zh-tw/cloudhub/2025-yizhihuɑnghuɑ/"],
+      ]) {
+        await page.goto(base + path);
+        const message = await search(page, term);
+        assert(/^\d+ (条结果|條結果)$/.test(message), `"${term}" on ${path}: ${message}`);
+        assertEqual((await resultLinks(page))[0], url, `first hit of "${term}"`);
+      }
+      // A term of a section finds it as a sub-result, titled by the heading.
+      await page.goto(base + "/zh/search/");
+      await search(page, "酸不溶性灰分");
+      const titles = await page.$$eval(".pagefind-ui__result-nested a", (as) => as.map((a) => a.textContent));
+      assert(titles.includes("【检查】"), `sub-result titles: ${JSON.stringify(titles)}`);
+      for (const title of titles) assert(!/[#\u200b]/.test(title), `sub-result title "${title}"`);
     }],
 
     ["ticking 五加科植物 with a term of every monograph leaves three hits", async (page) => {

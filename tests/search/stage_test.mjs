@@ -3,7 +3,7 @@
 // the build with a message saying so.
 //   node stage_test.mjs --repo <repo> --cmake <cmake>
 import { spawnSync } from "node:child_process";
-import { cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync, chmodSync } from "node:fs";
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -34,21 +34,28 @@ function readPf(file) {
   return bytes.subarray(12);
 }
 
-// A node_modules whose katex is the real one and whose indexer is a stub.
+// A node_modules whose katex is the real one and whose indexer is a stub
+// module (the source of pagefind/lib/index.js).
 function fakeModules(name, indexer) {
   const dir = join(work, name);
-  mkdirSync(join(dir, ".bin"), { recursive: true });
+  mkdirSync(dir, { recursive: true });
   symlinkSync(join(args.repo, "node_modules", "katex"), join(dir, "katex"));
   if (indexer !== undefined) {
-    mkdirSync(join(dir, "pagefind"));
+    mkdirSync(join(dir, "pagefind", "lib"), { recursive: true });
     writeFileSync(join(dir, "pagefind", "package.json"), '{"name":"pagefind","version":"1.5.2"}');
-    if (indexer !== null) {
-      writeFileSync(join(dir, ".bin", "pagefind"), indexer);
-      chmodSync(join(dir, ".bin", "pagefind"), 0o755);
-    }
+    if (indexer !== null) writeFileSync(join(dir, "pagefind", "lib", "index.js"), indexer);
   }
   return dir;
 }
+
+// An indexer stub that accepts every page and writes nothing.
+const SILENT_INDEXER = `
+const ok = async () => ({ errors: [] });
+export async function createIndex() {
+  return { errors: [], index: { addHTMLFile: ok, writeFiles: ok } };
+}
+export async function close() { return null; }
+`;
 
 const cases = [
   ["copies the math files and indexes monograph-like pages per language", () => {
@@ -85,7 +92,13 @@ const cases = [
     assertEqual(zh.meta.title, "甲药", "title");
     assertEqual(zh.filters, { category: ["中国药典2025-一部-药材和饮片"], series: ["中国药典2025"], tag: ["五加科植物", "豆科植物"] },
       "filters");
-    assert(zh.anchors.some((a) => a.element === "h3" && a.id === "性状"), "heading anchor");
+    // Body text reaches the index one Han character a word; the title and
+    // the heading (a sub-result's title) read as the page writes them,
+    // without the heading's hidden anchor sign.
+    for (const cut of ["甲\u200b药\u200b的\u200b描\u200b述", "人\u200b参\u200b皂\u200b苷"])
+      assert(zh.content.includes(cut), `"${cut}" in ${JSON.stringify(zh.content)}`);
+    assertEqual(zh.anchors.filter((a) => a.element === "h3").map((a) => [a.id, a.text]), [["性状", "【性状】"]],
+      "heading anchors");
 
     // A second run replaces the index: the same page fragments, none left over.
     const before = readdirSync(join(pf, "fragment")).sort();
@@ -97,16 +110,20 @@ const cases = [
     for (const [name, modules, expected] of [
       ["no node_modules", join(work, "nothing"), /npm package katex is missing.*scripts\/setup\.sh/s],
       ["no pagefind package", fakeModules("no-pagefind", undefined), /npm package pagefind is missing/],
-      ["no indexer program", fakeModules("no-bin", null), /search indexer .*\.bin\/pagefind is missing/],
-      ["indexer fails", fakeModules("fails", "#!/bin/sh\necho 'cannot parse page' >&2\nexit 3\n"),
-        /search indexer failed \(3\).*cannot parse page/s],
-      ["indexer writes nothing", fakeModules("silent", "#!/bin/sh\nexit 0\n"), /wrote no .*pagefind-entry\.json/],
+      ["no indexer module", fakeModules("no-module", null), /search indexer .*pagefind\/lib\/index\.js is missing/],
+      ["indexer does not start", fakeModules("no-start",
+        'export async function createIndex() { return { errors: ["no service binary"] }; }'),
+        /search indexer failed \(1\).*did not start: no service binary/s],
+      ["indexer rejects a page", fakeModules("fails", SILENT_INDEXER.replace("addHTMLFile: ok",
+        'addHTMLFile: async () => ({ errors: ["cannot parse page"] })')),
+        /search indexer failed \(1\).*index\.html: cannot parse page/s],
+      ["indexer writes nothing", fakeModules("silent", SILENT_INDEXER), /wrote no .*pagefind-entry\.json/],
     ]) {
       const r = stage(site(`fail-${name.replace(/ /g, "-")}`), modules);
       assert(r.status !== 0, `${name}: the stage succeeded`);
       assert(expected.test(r.output.replace(/\n\s*/g, " ")), `${name}: message was\n${r.output}`);
     }
-    assert(!existsSync(join(work, "fail-indexer-fails", "pagefind", "pagefind-entry.json")), "no index left behind");
+    assert(!existsSync(join(work, "fail-indexer-rejects-a-page", "pagefind", "pagefind-entry.json")), "no index left behind");
   }],
 ];
 

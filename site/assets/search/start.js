@@ -20,7 +20,8 @@ document.addEventListener("DOMContentLoaded", function () {
     showImages: false,
     showEmptyFilters: false,
     openFilters: ["category", "series", "tag"],
-    translations: strings.widget
+    translations: strings.widget,
+    processTerm: searchTermForIndex
   });
   localiseSearchFilters(box, strings.filters);
 }, { once: true });

@@ -1,0 +1,158 @@
+// Builds the full-text search index of a generated site with the indexer's
+// Node API, handing it every page in a form cut for Chinese text:
+//
+//   node index.mjs <site output> <node_modules>
+//
+// writes <site output>/pagefind/ and exits non-zero, saying why, when the
+// indexer reports an error.
+//
+// Left alone, the indexer cuts Chinese text into words with its dictionary
+// while the library in the browser cuts the query with the browser's word
+// segmenter; a term the two cut differently is never found. So each page's
+// Han text reaches the indexer with a zero-width space between every two
+// characters: every character becomes a word of its own, and the search
+// start-up script hands the engine the query cut the same way, as a phrase
+// when it is one run of characters. The library drops the zero-width spaces
+// from what it shows, so excerpts read as the page does.
+//
+// Phrase hits all score alike and come in the order the pages were indexed,
+// so pages are indexed in an order where a page comes before every page
+// whose text holds its title: a query that is a title finds that page first.
+import { readdirSync, readFileSync } from "node:fs";
+import { join, relative, resolve } from "node:path";
+import { pathToFileURL } from "node:url";
+
+const HAN_PAIR = /(\p{Script=Han})(?=\p{Script=Han})/gu;
+const ZWSP = "\u200B";
+
+// A tag (quoted attribute values may hold ">"), a comment, or text.
+const TOKEN = /<!--[\s\S]*?-->|<\/?([A-Za-z][A-Za-z0-9-]*)(?:[^>"']|"[^"]*"|'[^']*')*>|[^<]+|</g;
+
+// Cuts the Han text of a page's body for the indexer. Left uncut:
+// - script and style text, and everything outside the body;
+// - headings with an id: their text is a sub-result's title as the reader
+//   sees it (the table of contents repeats it, cut, for the search);
+// and the heading's hidden "#" anchor is left out of the index, so the title
+// is the heading text alone. The first h1 names the page title with its
+// uncut text. Gives { html: the page for the indexer, title: that h1 text
+// or "", text: the uncut body text, for the order of indexing }.
+function cutPage(html) {
+  const out = [];
+  let raw = null;
+  let inBody = false;
+  let keptHeading = null;
+  let h1 = null; // { at: index of the open tag in out, text }
+  let titled = false;
+  let title = "";
+  let text = "";
+  for (const m of html.matchAll(TOKEN)) {
+    let token = m[0];
+    const name = m[1] && m[1].toLowerCase();
+    if (raw) {
+      if (name === raw && token[1] === "/") raw = null;
+      out.push(token);
+      continue;
+    }
+    if (name) {
+      const closing = token[1] === "/";
+      if (!closing && (name === "script" || name === "style")) raw = name;
+      else if (name === "body") inBody = !closing;
+      else if (/^h[2-6]$/.test(name)) {
+        if (!closing && /\sid=/.test(token)) keptHeading = name;
+        else if (closing && keptHeading === name) keptHeading = null;
+      } else if (name === "a" && !closing && /\sclass="anchor"/.test(token)) {
+        token = token.replace(/^<a/, "<a data-pagefind-ignore");
+      } else if (name === "h1" && inBody && !titled) {
+        if (!closing) h1 = { at: out.length, text: "" };
+        else if (h1) {
+          out[h1.at] = withTitle(out[h1.at], h1.text);
+          title = h1.text.trim();
+          h1 = null;
+          titled = true;
+        }
+      }
+      out.push(token);
+      continue;
+    }
+    if (h1 && token !== "<") h1.text += token;
+    if (inBody && token !== "<" && !token.startsWith("<!--")) {
+      text += token;
+      if (!keptHeading) token = token.replace(HAN_PAIR, "$1" + ZWSP);
+    }
+    out.push(token);
+  }
+  return { html: out.join(""), title, text };
+}
+
+// Pages in path order, except that a page whose title (or the title's main
+// name, without the alternative name in parentheses) another page's text
+// holds comes before that page. Pages that hold each other's titles keep
+// their path order.
+function indexingOrder(pages) {
+  const names = pages.map((p) => [...new Set([p.title, p.title.replace(/（.*）$/s, "").trim()])].filter((n) => n !== ""));
+  const after = pages.map(() => []);
+  const before = pages.map(() => 0);
+  pages.forEach((holder, h) => {
+    names.forEach((ns, t) => {
+      if (t !== h && ns.some((n) => holder.text.includes(n))) {
+        after[t].push(h);
+        before[h]++;
+      }
+    });
+  });
+  const order = [];
+  const done = pages.map(() => false);
+  while (order.length < pages.length) {
+    let next = before.findIndex((n, i) => !done[i] && n === 0);
+    if (next < 0) next = done.indexOf(false); // a cycle: take the first left
+    done[next] = true;
+    order.push(pages[next]);
+    for (const h of after[next]) before[h]--;
+  }
+  return order;
+}
+
+// The h1 open tag naming the page title (text as written in the page, so
+// its character references stay valid inside the attribute).
+function withTitle(openTag, text) {
+  const title = text.trim().replace(/"/g, "&quot;");
+  return openTag.replace(/^<h1/i, `<h1 data-pagefind-meta="title[data-search-title]" data-search-title="${title}"`);
+}
+
+function* htmlFiles(dir, skip) {
+  for (const entry of readdirSync(dir, { withFileTypes: true }).sort((a, b) => (a.name < b.name ? -1 : 1))) {
+    const path = join(dir, entry.name);
+    if (entry.isDirectory()) {
+      if (path !== skip) yield* htmlFiles(path, skip);
+    } else if (entry.name.endsWith(".html")) {
+      yield path;
+    }
+  }
+}
+
+function fail(message) {
+  console.error(`search index: ${message}`);
+  process.exit(1);
+}
+
+async function main([siteArg, modulesArg]) {
+  if (!siteArg || !modulesArg) fail("usage: node index.mjs <site output> <node_modules>");
+  const site = resolve(siteArg);
+  const output = join(site, "pagefind");
+  const pagefind = await import(pathToFileURL(join(resolve(modulesArg), "pagefind", "lib", "index.js")).href);
+  // Page addresses come from the paths relative to the working directory,
+  // as the indexer's command line would give them.
+  process.chdir(site);
+  const { index, errors } = await pagefind.createIndex({});
+  if (errors.length || !index) fail(`the indexer did not start: ${errors.join("; ")}`);
+  const pages = [...htmlFiles(site, output)].map((file) => ({ path: relative(site, file), ...cutPage(readFileSync(file, "utf8")) }));
+  for (const page of indexingOrder(pages)) {
+    const added = await index.addHTMLFile({ sourcePath: page.path, content: page.html });
+    if (added.errors.length) fail(`${page.path}: ${added.errors.join("; ")}`);
+  }
+  const written = await index.writeFiles({ outputPath: output });
+  if (written.errors.length) fail(`writing ${output}: ${written.errors.join("; ")}`);
+  await pagefind.close();
+}
+
+main(process.argv.slice(2)).catch((e) => fail(e && e.stack ? e.stack : String(e)));
