@@ -31,5 +31,6 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 
-export GDK_BACKEND=x11 NO_AT_BRIDGE=1
+# A GLib critical means our code called GTK wrongly: it ends the test.
+export GDK_BACKEND=x11 NO_AT_BRIDGE=1 G_DEBUG=fatal-criticals
 dbus-run-session -- "$@"
