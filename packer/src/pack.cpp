@@ -1,6 +1,5 @@
 #include "pack.h"
 
-#include <brotli/encode.h>
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 
@@ -9,10 +8,10 @@
 #include <atomic>
 #include <thread>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
 
+#include "compressor.h"
 #include "server/percent_decode.h"
 
 namespace lumaroc::packer {
@@ -33,10 +32,15 @@ void check_reachable(const std::string& key, const fs::path& file) {
   if (server::to_valid_utf8(key) != key) throw PackError(file.string() + ": file name is not valid UTF-8");
 }
 
-std::vector<std::uint8_t> read_file(const fs::path& file) {
+std::vector<std::uint8_t> read_file(const fs::path& file, std::uintmax_t size_hint) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw PackError(file.string() + ": cannot read file");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(static_cast<std::size_t>(size_hint));
+  // In blocks: the file may have grown or shrunk since it was listed.
+  char block[64 * 1024];
+  while (in.read(block, sizeof block) || in.gcount() > 0)
+    bytes.insert(bytes.end(), block, block + in.gcount());
   if (in.bad()) throw PackError(file.string() + ": read error");
   return bytes;
 }
@@ -139,19 +143,16 @@ std::vector<SourceFile> collect(const fs::path& root) {
     std::string key;
     for (const auto& part : rel) key += "/" + part.string();
     check_reachable(key, it->path());
-    files.push_back({std::move(key), read_file(it->path())});
+    std::error_code size_ec;
+    const std::uintmax_t size = it->file_size(size_ec);
+    files.push_back({std::move(key), read_file(it->path(), size_ec ? 0 : size)});
   }
   std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
   return files;
 }
 
 std::vector<std::uint8_t> compress(const std::vector<std::uint8_t>& bytes, int quality) {
-  std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(bytes.size()) + 16);
-  std::size_t size = out.size();
-  if (!BrotliEncoderCompress(quality, 22, BROTLI_MODE_GENERIC, bytes.size(), bytes.data(), &size, out.data()))
-    throw PackError("brotli compression failed");
-  out.resize(size);
-  return out;
+  return Compressor(quality).compress(bytes);
 }
 
 std::string script_hash(const std::vector<std::uint8_t>& bytes) {
@@ -214,11 +215,19 @@ PackedBundle pack(std::vector<SourceFile> files, int quality) {
     slot.size = static_cast<std::uint32_t>(files[i].bytes.size());
   }
   // Each file compresses on its own, so the work is shared out over the
-  // cores; the result does not depend on which thread did what.
+  // cores; the result does not depend on which thread did what. Largest
+  // first, so that no core is left with one big file at the end.
+  std::vector<std::size_t> order(files.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](auto a, auto b) { return files[a].bytes.size() > files[b].bytes.size(); });
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
-    for (std::size_t i; (i = next.fetch_add(1)) < files.size();)
-      slots[layout.slot_of_key[i]].stream = compress(files[i].bytes, quality);
+    Compressor compressor(quality);
+    for (std::size_t n; (n = next.fetch_add(1)) < order.size();) {
+      const std::size_t i = order[n];
+      slots[layout.slot_of_key[i]].stream = compressor.compress(files[i].bytes);
+    }
   };
   {
     std::vector<std::jthread> threads;

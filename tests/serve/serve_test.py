@@ -1,24 +1,37 @@
 #!/usr/bin/env python3
-"""The development server answers every method like the content server.
+"""The development server answers every method like the content server, and
+the same with its cache of decoded files as without it (and with one too
+small for most files).
 
 usage: serve_test.py LUMAROC_SERVE FIXTURE_DIR
 """
 import http.client, os, subprocess, sys, urllib.parse
 
 serve, root = sys.argv[1], sys.argv[2]
-proc = subprocess.Popen([serve, "--port", "0", "--root", root], stdout=subprocess.PIPE, text=True)
+
+
+def start(*extra):
+    proc = subprocess.Popen([serve, "--port", "0", "--root", root, *extra], stdout=subprocess.PIPE, text=True)
+    line = proc.stdout.readline()
+    return proc, int(line.split("127.0.0.1:")[1].split("/")[0])
+
+
+servers = [start(), start("--cache-bytes", "0"), start("--cache-bytes", "100")]
+port = servers[0][1]
 failures = 0
 try:
-    line = proc.stdout.readline()
-    port = int(line.split("127.0.0.1:")[1].split("/")[0])
-
-    def fetch(method, path, headers=None):
-        c = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
+    def whole(method, path, headers=None, at=None):
+        c = http.client.HTTPConnection("127.0.0.1", at or port, timeout=10)
         c.request(method, path, body=b"x" if method == "POST" else None, headers=headers or {})
         r = c.getresponse()
         body = r.read()
         c.close()
-        return r.status, r.getheader("Content-Type"), r.getheader("Access-Control-Allow-Origin"), body
+        return r.status, sorted(r.getheaders()), body
+
+    def fetch(method, path, headers=None):
+        status, headers, body = whole(method, path, headers)
+        h = dict(headers)
+        return status, h.get("Content-Type"), h.get("Access-Control-Allow-Origin"), body
 
     def check(name, got, want):
         global failures
@@ -48,10 +61,16 @@ try:
         check(f"Range {path}", fetch("GET", path, {"Range": "bytes=0-3"}), want)
         check(f"br {path}", fetch("GET", path, {"Accept-Encoding": "br, gzip"}), want)
         check(f"HEAD {path}", fetch("HEAD", path), want[:3] + (b"",))
+        # Twice each, so that the second answer comes from the cache.
+        for _ in range(2):
+            cached = whole("GET", path)
+            for _, other in servers[1:]:
+                check(f"same answer {path} on :{other}", whole("GET", path, at=other), cached)
 finally:
-    proc.terminate()
-    proc.wait(timeout=10)
+    for proc, _ in servers:
+        proc.terminate()
+        proc.wait(timeout=10)
 
-total = 5 * len(cases)
+total = 9 * len(cases)
 print(f"{total - failures} passed, {failures} failed")
 sys.exit(1 if failures else 0)

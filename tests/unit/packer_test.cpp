@@ -1,10 +1,12 @@
 // The packer: deterministic output, key ordering and its input errors.
+#include <brotli/encode.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "bundle/bundle.h"
+#include "compressor.h"
 #include "emit.h"
 #include "pack.h"
 
@@ -38,6 +40,30 @@ TEST(Packer, SameDirectoryGivesIdenticalOutput) {
   const auto a = emit_cpp(pack_directory(LUMAROC_FIXTURE_DIR), "t");
   const auto b = emit_cpp(pack_directory(LUMAROC_FIXTURE_DIR), "t");
   EXPECT_EQ(a, b);
+}
+
+TEST(Packer, CompressorGivesTheOneShotStreams) {
+  // Text, bytes that do not compress, and the tiny and empty cases, through
+  // one compressor each so that its kept memory is reused between files.
+  std::vector<std::vector<std::uint8_t>> inputs = {{}, {'a'}};
+  std::string text;
+  for (int i = 0; text.size() < 300000; ++i) text += "<p class=\"m\">monograph " + std::to_string(i * 7919 % 1000) + "</p>\n";
+  inputs.emplace_back(text.begin(), text.end());
+  std::vector<std::uint8_t> noise(150000);
+  std::uint32_t x = 12345;
+  for (auto& b : noise) b = static_cast<std::uint8_t>((x = x * 1664525u + 1013904223u) >> 24);
+  inputs.push_back(noise);
+  inputs.emplace_back(text.begin(), text.begin() + 70000);
+  for (const int quality : {1, 5, 9, 10}) {
+    Compressor compressor(quality);
+    for (const auto& in : inputs) {
+      std::vector<std::uint8_t> want(BrotliEncoderMaxCompressedSize(in.size()) + 16);
+      std::size_t size = want.size();
+      ASSERT_TRUE(BrotliEncoderCompress(quality, 22, BROTLI_MODE_GENERIC, in.size(), in.data(), &size, want.data()));
+      want.resize(size);
+      EXPECT_EQ(compressor.compress(in), want) << "quality " << quality << ", " << in.size() << " bytes";
+    }
+  }
 }
 
 TEST(Packer, ContentChangesTheHashKey) {

@@ -1,9 +1,11 @@
 // lumaroc-serve: a loopback development server that answers every request
 // through the reader's own content server, so browsers and browser tests
 // see exactly what the reader's web view sees.
-//   lumaroc-serve [--port N] [--root DIR]
+//   lumaroc-serve [--port N] [--root DIR] [--cache-bytes N]
 // Without --root it serves the bundle compiled into it; with --root it packs
-// DIR in memory at start.
+// DIR in memory at start. Decoded files are kept up to --cache-bytes
+// (16 MiB by default, 0 for none), so a file asked for again is not decoded
+// again; the answers are the same either way.
 #include <httplib.h>
 
 #include <charconv>
@@ -13,6 +15,7 @@
 
 #include "bundle/bundle.h"
 #include "bundle/packed_tables.h"
+#include "file_cache.h"
 #include "pack.h"
 #include "server/content_server.h"
 #include "server/origin.h"
@@ -32,8 +35,14 @@ std::string origin_form(const std::string& target) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: lumaroc-serve [--port N] [--root DIR]\n");
+  std::fprintf(stderr, "usage: lumaroc-serve [--port N] [--root DIR] [--cache-bytes N]\n");
   return 2;
+}
+
+template <class T>
+bool parse_number(const std::string& text, T& value) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size();
 }
 
 }  // namespace
@@ -41,17 +50,23 @@ int usage() {
 int main(int argc, char** argv) {
   int port = 1313;
   std::string root;
+  std::size_t cache_bytes = 16u * 1024 * 1024;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--port" && i + 1 < argc) {
       const std::string v = argv[++i];
-      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), port);
-      if (ec != std::errc() || end != v.data() + v.size() || port < 0 || port > 65535) {
+      if (!parse_number(v, port) || port < 0 || port > 65535) {
         std::fprintf(stderr, "lumaroc-serve: invalid port '%s'\n", v.c_str());
         return 2;
       }
     } else if (arg == "--root" && i + 1 < argc) {
       root = argv[++i];
+    } else if (arg == "--cache-bytes" && i + 1 < argc) {
+      const std::string v = argv[++i];
+      if (!parse_number(v, cache_bytes)) {
+        std::fprintf(stderr, "lumaroc-serve: invalid cache size '%s'\n", v.c_str());
+        return 2;
+      }
     } else {
       return usage();
     }
@@ -70,8 +85,16 @@ int main(int argc, char** argv) {
     table = &packed->table();
   }
   const Bundle bundle(*table);
+  lumaroc::serve::FileCache cache(bundle, cache_bytes);
+  const lumaroc::server::FileReader read = cache.reader();
 
   httplib::Server server;
+  // Small answers go out at once instead of waiting for the client's
+  // delayed acknowledgement of the previous segment.
+  server.set_tcp_nodelay(true);
+  // Each connection holds a worker while it is open: a client that keeps a
+  // few connections alive is served without closing them every few requests.
+  server.set_keep_alive_max_count(1000);
   // The content server always answers whole, unencoded files, as the
   // reader's web view gets them: drop any byte range the library parsed (it
   // would cut the body) and the accepted encodings (it would compress every
@@ -83,16 +106,16 @@ int main(int argc, char** argv) {
     mutable_req.headers.erase("Accept-Encoding");
     return httplib::Server::HandlerResponse::Unhandled;
   });
-  const auto handler = [&bundle](const httplib::Request& req, httplib::Response& res) {
+  const auto handler = [&read](const httplib::Request& req, httplib::Response& res) {
     const std::string address = std::string(lumaroc::server::kSchemeOrigin) + origin_form(req.target);
-    const lumaroc::server::Answer a = lumaroc::server::answer(bundle, address);
+    const lumaroc::server::SharedAnswer a = lumaroc::server::answer(address, read);
     res.status = a.status;
     std::string type;
     for (const auto& [name, value] : a.headers) {
       if (name == "Content-Type") type = value;
       else res.set_header(name, value);
     }
-    res.set_content(reinterpret_cast<const char*>(a.body.data()), a.body.size(), type);
+    res.set_content(reinterpret_cast<const char*>(a.body->data()), a.body->size(), type);
   };
   const char* any = ".*";
   server.Get(any, handler);
