@@ -98,8 +98,8 @@ set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://lumaroc.dev/")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "offline reader of pharmacopoeia monographs
-Lumaroc shows a bilingual (Simplified and Traditional Chinese) reference
+# The synopsis is CPACK_PACKAGE_DESCRIPTION_SUMMARY; this is the text below it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Lumaroc shows a bilingual (Simplified and Traditional Chinese) reference
 site of pharmacopoeia monographs in one window: sections, stroke groups,
 tags, full-text search with filters, a light and a dark theme and a
 borderless fullscreen mode. Every page, font and the search index are
