@@ -139,4 +139,20 @@ if(_unused)
   file(REMOVE ${_unused})
 endif()
 
+# --- one canonical order of the index (normalise_index.py) -----------------
+# The indexer writes filter values and language lists in an order that
+# changes between runs; sort them so the same pages give the same bytes.
+# Debian's interpreter first: python3-cbor2 installs the module for it.
+find_program(_python python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(_python python3)
+execute_process(
+  COMMAND "${_python}" "${CMAKE_CURRENT_LIST_DIR}/normalise_index.py" "${PUBLIC}/pagefind"
+  RESULT_VARIABLE _rc
+  OUTPUT_VARIABLE _out
+  ERROR_VARIABLE _out)
+if(NOT _rc STREQUAL "0")
+  message(FATAL_ERROR "search stage: normalising the search index failed (${_rc}):\n${_out}")
+endif()
+# --- end of the canonical order ----------------------------------------------
+
 message(STATUS "search stage: math files copied, search index built (${_pages} Simplified Chinese pages)")

@@ -83,7 +83,15 @@ class GtkBackend final : public App::Backend, public Runtime, public BuiltinHost
     bundle_.emplace(*app.context().bundle);
     origin_ = config_->content_origin;
 
+    // The identifier names the window (X11 WM_CLASS, Wayland app id), so the
+    // desktop matches it to the installed desktop entry and icon.
+    // (gtk_init derives the class from the name with a capital first
+    // letter, so the class is set after it.)
+    const std::string id(config_->identifier);
+    g_set_prgname(id.c_str());
+    g_set_application_name(std::string(config_->product_name).c_str());
     if (!gtk_init_check(nullptr, nullptr)) return Error{"cannot open display"};
+    gdk_set_program_class(id.c_str());
     if (Status status = prepare_web_context(); !status) return Error{status.error()};
     for (const WindowConfig& window : config_->windows) {
       if (!window.create) continue;
