@@ -51,6 +51,7 @@ class ComPtr {
 
   T* get() const { return p_; }
   T* operator->() const { return p_; }
+  T& operator*() const { return *p_; }
   explicit operator bool() const { return p_ != nullptr; }
 
   // For out parameters: drops the held reference and answers the slot the
