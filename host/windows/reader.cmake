@@ -42,8 +42,8 @@ function(lumaroc_windows_executable target)
     target_link_options(${target} PRIVATE /ENTRY:mainCRTStartup /MANIFEST:NO)
   else()
     # No MinGW DLL at run time: the C and C++ runtimes and winpthread are
-    # linked in.
-    target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)
+    # linked in; release builds carry no symbol table.
+    target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
   endif()
   # The WebView2 loader goes beside the executable.
   add_custom_command(TARGET ${target} POST_BUILD

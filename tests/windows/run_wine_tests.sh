@@ -14,6 +14,12 @@ cmake --preset mingw >build-mingw.configure.log 2>&1 || { cat build-mingw.config
 rm -f build-mingw.configure.log
 cmake --build --preset mingw -j"$(nproc)" >build-mingw.build.log 2>&1 || { tail -60 build-mingw.build.log; exit 1; }
 rm -f build-mingw.build.log
+# The package a Windows user runs: the reader, its loader, the licence notes.
+cmake --build --preset mingw --target lumaroc_package >/dev/null
+zip_list=$(cmake -E tar tf build-mingw/lumaroc-0.9.0-win64.zip)
+for entry in lumaroc.exe WebView2Loader.dll licences/brotli.txt licences/WebView2Loader.txt; do
+  grep -qx "lumaroc-0.9.0-win64/$entry" <<<"$zip_list" || { echo "package: $entry missing"; exit 1; }
+done
 
 export WINEPREFIX="$root/build-mingw/wineprefix" WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer on the first start
