@@ -21,6 +21,10 @@ if ((${#missing[@]})); then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+# The .NET SDK restores the WebView2 SDK for the Windows build; it is no
+# Debian package, so it is checked for, not installed.
+command -v dotnet >/dev/null || { echo "setup: the .NET SDK (dotnet) is missing: install it and put dotnet on PATH" >&2; exit 1; }
+
 # npm ci only when node_modules is absent or older than the lock file.
 stamp=node_modules/.lumaroc-lock
 if [ ! -f "$stamp" ] || ! cmp -s package-lock.json "$stamp"; then

@@ -1,10 +1,8 @@
-# The Win32 half of the WebView2 backend, which builds without the
-# WebView2 SDK (so the mingw-w64 build compiles and tests it too): windows,
+# The Win32 half of the WebView2 backend, which needs no WebView2: windows,
 # built-in window commands, the UI queue, texts, and the pure rules of the
-# private origin and the runtime folder. Needs nlohmann_json::nlohmann_json.
+# private origin and the runtime folder.
 set(_lumaroc_src "${PROJECT_SOURCE_DIR}/host/src")
 add_library(lumaroc_shell_windows_native STATIC
-  "${_lumaroc_src}/shell/command_args.cpp"
   "${_lumaroc_src}/shell/windows/address_map.cpp"
   "${_lumaroc_src}/shell/windows/native_window.cpp"
   "${_lumaroc_src}/shell/windows/runtime_folder.cpp"
@@ -12,6 +10,7 @@ add_library(lumaroc_shell_windows_native STATIC
   "${_lumaroc_src}/shell/windows/text.cpp"
   "${_lumaroc_src}/shell/windows/ui_queue.cpp")
 target_include_directories(lumaroc_shell_windows_native PUBLIC "${_lumaroc_src}")
-target_compile_definitions(lumaroc_shell_windows_native PUBLIC UNICODE _UNICODE WINVER=0x0A00 _WIN32_WINNT=0x0A00)
-target_link_libraries(lumaroc_shell_windows_native PUBLIC nlohmann_json::nlohmann_json user32 gdi32 shell32 ole32
+target_compile_definitions(lumaroc_shell_windows_native PUBLIC UNICODE _UNICODE WINVER=0x0A00 _WIN32_WINNT=0x0A00
+                                                               NOMINMAX)
+target_link_libraries(lumaroc_shell_windows_native PUBLIC lumaroc_shell_core user32 gdi32 shell32 ole32
                                                           advapi32 uuid PRIVATE lumaroc_warnings)

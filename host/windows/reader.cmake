@@ -1,32 +1,11 @@
-# The Windows reader (MSVC, 64-bit): the WebView2 backend and the
-# executable's resources. Included by host/src/CMakeLists.txt on Windows in
-# place of the GTK backend; defines
+# The Windows reader's backend: the WebView2 backend and the executable's
+# resources. Included by host/src/CMakeLists.txt on Windows in place of the
+# GTK backend (after cmake/windows/webview2.cmake); defines
 #   lumaroc_shell_windows            the backend library (make_backend())
 #   lumaroc_windows_executable(T)    makes T a GUI-subsystem program with
 #                                    the resources compiled in.
-#
-# The WebView2 SDK is the NuGet package Microsoft.Web.WebView2, fetched
-# into the build tree with the nuget client when the tree is configured;
-# nothing of it is kept in the repository.
 include("${CMAKE_CURRENT_LIST_DIR}/resources.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/native.cmake")
-
-set(LUMAROC_WEBVIEW2_VERSION "1.0.2903.40" CACHE STRING "Version of the WebView2 SDK package")
-set(_packages "${CMAKE_BINARY_DIR}/packages")
-set(_webview2 "${_packages}/Microsoft.Web.WebView2")
-if(NOT EXISTS "${_webview2}/build/native/include/WebView2.h")
-  find_program(LUMAROC_NUGET nuget REQUIRED)
-  execute_process(
-    COMMAND "${LUMAROC_NUGET}" install Microsoft.Web.WebView2 -Version ${LUMAROC_WEBVIEW2_VERSION}
-            -ExcludeVersion -NonInteractive -OutputDirectory "${_packages}"
-    RESULT_VARIABLE _nuget_result)
-  if(NOT _nuget_result EQUAL 0 OR NOT EXISTS "${_webview2}/build/native/include/WebView2.h")
-    message(FATAL_ERROR "Could not obtain the WebView2 SDK ${LUMAROC_WEBVIEW2_VERSION} with ${LUMAROC_NUGET}")
-  endif()
-endif()
-add_library(lumaroc_webview2 INTERFACE)
-target_include_directories(lumaroc_webview2 INTERFACE "${_webview2}/build/native/include")
-target_link_libraries(lumaroc_webview2 INTERFACE "${_webview2}/build/native/x64/WebView2LoaderStatic.lib" version)
 
 set(_channel_cpp "${LUMAROC_GENERATED_DIR}/bridge_channel.cpp")
 set(_windows_src "${PROJECT_SOURCE_DIR}/host/src/shell/windows")
@@ -38,13 +17,19 @@ add_custom_command(
   COMMENT "Embedding the WebView2 transport of the script bridge"
   VERBATIM)
 
-add_library(lumaroc_shell_windows STATIC
+# The backend without its entry point (make_backend), so that tests can
+# drive it with an environment of their own.
+add_library(lumaroc_shell_webview2 STATIC
   "${_windows_src}/backend.cpp"
-  "${PROJECT_SOURCE_DIR}/host/src/platform/background_win32.cpp"
   "${_channel_cpp}")
-target_link_libraries(lumaroc_shell_windows PUBLIC lumaroc_shell_core lumaroc_server lumaroc_shell_windows_native
-                                                   lumaroc_platform lumaroc_webview2 shlwapi
-                                            PRIVATE lumaroc_warnings)
+target_link_libraries(lumaroc_shell_webview2 PUBLIC lumaroc_shell_core lumaroc_server lumaroc_shell_windows_native
+                                                    lumaroc_platform lumaroc_webview2 shlwapi
+                                             PRIVATE lumaroc_warnings)
+
+add_library(lumaroc_shell_windows STATIC
+  "${PROJECT_SOURCE_DIR}/host/src/shell/app.cpp"
+  "${_windows_src}/make_backend.cpp")
+target_link_libraries(lumaroc_shell_windows PUBLIC lumaroc_shell_webview2 PRIVATE lumaroc_warnings)
 
 function(lumaroc_windows_executable target)
   lumaroc_windows_rc("${CMAKE_CURRENT_BINARY_DIR}/${target}_res" _rc)
@@ -55,5 +40,13 @@ function(lumaroc_windows_executable target)
   if(MSVC)
     # The manifest is the one of the resource script; the linker adds none.
     target_link_options(${target} PRIVATE /ENTRY:mainCRTStartup /MANIFEST:NO)
+  else()
+    # No MinGW DLL at run time: the C and C++ runtimes and winpthread are
+    # linked in; release builds carry no symbol table.
+    target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
   endif()
+  # The WebView2 loader goes beside the executable.
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${LUMAROC_WEBVIEW2_LOADER_DLL}" "$<TARGET_FILE_DIR:${target}>"
+    VERBATIM)
 endfunction()

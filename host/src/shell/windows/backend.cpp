@@ -1,12 +1,10 @@
 // The WebView2 backend: event loop, the configured windows with their web
-// views on the system's WebView2 runtime, the private origin answered by
-// the content server, the script bridge over web messages, and the command
+// views on a WebView2 environment, the private origin answered by the
+// content server, the script bridge over web messages, and the command
 // context of host commands. Needs the WebView2 SDK (see host/windows/).
-#include <windows.h>
-#include <shlwapi.h>
-#include <wrl.h>
+#include "shell/windows/webview2_backend.h"
 
-#include <WebView2.h>
+#include <shlwapi.h>
 
 #include <atomic>
 #include <filesystem>
@@ -28,6 +26,7 @@
 #include "shell/route.h"
 #include "shell/window_context.h"
 #include "shell/windows/address_map.h"
+#include "shell/windows/com_object.h"
 #include "shell/windows/native_window.h"
 #include "shell/windows/runtime_folder.h"
 #include "shell/windows/system_commands.h"
@@ -42,8 +41,6 @@ extern const std::string_view kBridgeChannelScript;
 
 namespace {
 
-using Microsoft::WRL::Callback;
-using Microsoft::WRL::ComPtr;
 using nlohmann::json;
 
 std::string replaced(std::string text, std::string_view from, std::string_view to) {
@@ -79,6 +76,7 @@ const char* reason_phrase(int status) {
     case 304: return "Not Modified";
     case 403: return "Forbidden";
     case 404: return "Not Found";
+    case 500: return "Internal Server Error";
     default: return "Status";
   }
 }
@@ -110,7 +108,8 @@ struct WindowRecord {
 
 class WebView2Backend final : public App::Backend, public Runtime, public BuiltinHost {
  public:
-  WebView2Backend() : token_(bridge::new_token()) {}
+  explicit WebView2Backend(EnvironmentFactory create_environment)
+      : create_environment_(std::move(create_environment)), token_(bridge::new_token()) {}
 
   ~WebView2Backend() override {
     if (queue_) queue_->close();
@@ -225,7 +224,7 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
     if (command == "internal_toggle_devtools") {
       ComPtr<ICoreWebView2Settings> settings;
       BOOL enabled = FALSE;
-      if (SUCCEEDED(record->webview->get_Settings(&settings)) && SUCCEEDED(settings->get_AreDevToolsEnabled(&enabled)) &&
+      if (SUCCEEDED(record->webview->get_Settings(settings.put())) && SUCCEEDED(settings->get_AreDevToolsEnabled(&enabled)) &&
           enabled) {
         record->webview->OpenDevToolsWindow();
       }
@@ -276,8 +275,7 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
   // background; (b) only when (a) succeeded. UI thread.
   void set_background(WindowRecord& w, const Rgba& color) {
     if (platform::set_window_background(w.hwnd, platform::Rgba{color.r, color.g, color.b, color.a})) return;
-    ComPtr<ICoreWebView2Controller2> controller2;
-    if (w.controller && SUCCEEDED(w.controller.As(&controller2))) {
+    if (auto controller2 = w.controller.query<ICoreWebView2Controller2>()) {
       controller2->put_DefaultBackgroundColor(COREWEBVIEW2_COLOR{color.a, color.r, color.g, color.b});
     }
   }
@@ -306,9 +304,8 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
     const std::wstring data = data_directory(config_->identifier);
     pending_views_ = 0;
     for (const auto& w : windows_) pending_views_ += w->hwnd != nullptr ? 1 : 0;
-    const HRESULT hr = CreateCoreWebView2EnvironmentWithOptions(
-        nullptr, data.empty() ? nullptr : data.c_str(), nullptr,
-        Callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
+    const HRESULT hr = create_environment_(
+        data, make_callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
             [this](HRESULT result, ICoreWebView2Environment* environment) -> HRESULT {
               if (FAILED(result) || environment == nullptr) {
                 setup_error_ = "cannot create the WebView2 environment: " + hresult_text(result);
@@ -320,7 +317,7 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
               }
               return S_OK;
             })
-            .Get());
+            .get());
     if (FAILED(hr)) return Error{"cannot create the WebView2 environment: " + hresult_text(hr)};
     return {};
   }
@@ -328,7 +325,7 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
   void create_web_view(WindowRecord& w) {
     const std::string label = w.label;
     environment_->CreateCoreWebView2Controller(
-        w.hwnd, Callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+        w.hwnd, make_callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
                     [this, label](HRESULT result, ICoreWebView2Controller* controller) -> HRESULT {
                       WindowRecord* record = find_window(label);
                       if (record == nullptr) return S_OK;
@@ -344,18 +341,18 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
                       --pending_views_;
                       return S_OK;
                     })
-                    .Get());
+                    .get());
   }
 
   Status prepare_web_view(WindowRecord& w, ICoreWebView2Controller* controller) {
     w.controller = controller;
-    if (FAILED(controller->get_CoreWebView2(&w.webview)) || !w.webview) return Error{"the web view has no core"};
+    if (FAILED(controller->get_CoreWebView2(w.webview.put())) || !w.webview) return Error{"the web view has no core"};
     RECT client{};
     GetClientRect(w.hwnd, &client);
     controller->put_Bounds(client);
 
     ComPtr<ICoreWebView2Settings> settings;
-    if (SUCCEEDED(w.webview->get_Settings(&settings))) {
+    if (SUCCEEDED(w.webview->get_Settings(settings.put())) && settings) {
       settings->put_IsScriptEnabled(!w.config->javascript_disabled);
       settings->put_IsZoomControlEnabled(w.config->zoom_hotkeys);
       settings->put_IsWebMessageEnabled(TRUE);
@@ -378,14 +375,14 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
     w.webview->AddWebResourceRequestedFilter(L"*", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
     EventRegistrationToken token{};
     w.webview->add_WebResourceRequested(
-        Callback<ICoreWebView2WebResourceRequestedEventHandler>(
+        make_callback<ICoreWebView2WebResourceRequestedEventHandler>(
             [this](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) -> HRESULT {
               return answer_request(args);
             })
-            .Get(),
+            .get(),
         &token);
     w.webview->add_NavigationStarting(
-        Callback<ICoreWebView2NavigationStartingEventHandler>(
+        make_callback<ICoreWebView2NavigationStartingEventHandler>(
             [this](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) -> HRESULT {
               CoTaskString uri;
               args->get_Uri(uri.out());
@@ -393,33 +390,33 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
               if (!is_own_address(address) && !address.starts_with("about:")) args->put_Cancel(TRUE);
               return S_OK;
             })
-            .Get(),
+            .get(),
         &token);
     w.webview->add_NewWindowRequested(
-        Callback<ICoreWebView2NewWindowRequestedEventHandler>(
+        make_callback<ICoreWebView2NewWindowRequestedEventHandler>(
             [](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) -> HRESULT {
               args->put_Handled(TRUE);  // no second window
               return S_OK;
             })
-            .Get(),
+            .get(),
         &token);
     const std::string label = w.label;
     w.webview->add_ContentLoading(
-        Callback<ICoreWebView2ContentLoadingEventHandler>(
+        make_callback<ICoreWebView2ContentLoadingEventHandler>(
             [this, label](ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs*) -> HRESULT {
               events_.clear_window(label);
               return S_OK;
             })
-            .Get(),
+            .get(),
         &token);
     if (config_->with_global_shell) {
       w.webview->add_WebMessageReceived(
-          Callback<ICoreWebView2WebMessageReceivedEventHandler>(
+          make_callback<ICoreWebView2WebMessageReceivedEventHandler>(
               [this, label](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) -> HRESULT {
                 on_web_message(label, args);
                 return S_OK;
               })
-              .Get(),
+              .get(),
           &token);
     }
 
@@ -432,7 +429,7 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
 
   HRESULT answer_request(ICoreWebView2WebResourceRequestedEventArgs* args) {
     ComPtr<ICoreWebView2WebResourceRequest> request;
-    if (FAILED(args->get_Request(&request))) return S_OK;
+    if (FAILED(args->get_Request(request.put())) || !request) return S_OK;
     CoTaskString uri;
     request->get_Uri(uri.out());
     const std::string address = uri.utf8();
@@ -444,15 +441,16 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
     } else {
       answer.status = 403;
     }
-    ComPtr<IStream> stream;
-    stream.Attach(SHCreateMemStream(answer.body.data(), static_cast<UINT>(answer.body.size())));
+    const auto body = reinterpret_cast<const BYTE*>(answer.body.data());
+    auto stream = ComPtr<IStream>::adopt(SHCreateMemStream(body, static_cast<UINT>(answer.body.size())));
     std::wstring headers;
     for (const auto& [name, value] : answer.headers) headers += widen(name) + L": " + widen(value) + L"\r\n";
     ComPtr<ICoreWebView2WebResourceResponse> response;
-    if (SUCCEEDED(environment_->CreateWebResourceResponse(stream.Get(), answer.status,
+    if (SUCCEEDED(environment_->CreateWebResourceResponse(stream.get(), answer.status,
                                                           widen(reason_phrase(answer.status)).c_str(),
-                                                          headers.c_str(), &response))) {
-      args->put_Response(response.Get());
+                                                          headers.c_str(), response.put())) &&
+        response) {
+      args->put_Response(response.get());
     }
     return S_OK;
   }
@@ -546,8 +544,8 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
     w.handle->store(nullptr);
     events_.clear_window(w.label);
     if (w.controller) w.controller->Close();
-    w.webview.Reset();
-    w.controller.Reset();
+    w.webview.reset();
+    w.controller.reset();
     w.hwnd = nullptr;
     bool any_left = false;
     for (const auto& other : windows_) any_left = any_left || other->hwnd != nullptr;
@@ -570,6 +568,7 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
   std::string origin_;
   HINSTANCE instance_ = nullptr;
   ComApartment com_;
+  EnvironmentFactory create_environment_;
   HWND message_window_ = nullptr;
   std::shared_ptr<UiQueue> queue_;
   ComPtr<ICoreWebView2Environment> environment_;
@@ -583,8 +582,16 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
 };
 
 }  // namespace
+
+EnvironmentFactory system_environment() {
+  return [](const std::wstring& data, ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* completed) {
+    return CreateCoreWebView2EnvironmentWithOptions(nullptr, data.empty() ? nullptr : data.c_str(), nullptr, completed);
+  };
+}
+
+std::unique_ptr<App::Backend> make_webview2_backend(EnvironmentFactory create_environment) {
+  return std::make_unique<WebView2Backend>(std::move(create_environment));
+}
+
 }  // namespace windows
-
-std::unique_ptr<App::Backend> make_backend() { return std::make_unique<windows::WebView2Backend>(); }
-
 }  // namespace lumaroc::shell
