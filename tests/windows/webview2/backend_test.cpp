@@ -239,6 +239,8 @@ TEST(WebView2Backend, BridgeCallsAreAnsweredOnceEach) {
         {5, own, {{"cmd", "get_fullscreen_state"}, {"token", "0"}}, {{"ok", false}, {"error", refused}}},
         {6, L"https://example.com/", {{"cmd", "get_fullscreen_state"}}, {{"ok", false}, {"error", refused}}},
         {7, own, {{"cmd", "get_fullscreen_state"}}, {{"ok", true}, {"value", false}}},
+        {8, own, {{"cmd", "get_fullscreen_state"}, {"args", json::object()}},
+         {{"ok", false}, {"error", "invalid invoke: the arguments must be sent as JSON text"}}},
     };
     for (const Case& c : cases) {
       json message = c.message;
@@ -267,7 +269,7 @@ TEST(WebView2Backend, WorkerAnswerArrivesOnTheUiThreadAndPrewarmReachesTheWebVie
   run_reader([](FakeController& controller) {
     FakeWebView& webview = *controller.webview;
     const json message{{"id", 9}, {"token", token_of(webview)}, {"cmd", "prewarm_window"},
-                       {"args", {{"color", "#102030"}}}};
+                       {"args", json{{"color", "#102030"}}.dump()}};
     auto args = make_com<FakeMessageArgs>(L"http://lumaroc.localhost/", widen(message.dump()));
     webview.on_message->Invoke(&webview, args.get());
     pump_until([&] { return !answers(webview, 9).empty(); });
