@@ -16,6 +16,11 @@ python3 bench/ratios.py build/bench-results/lumaroc-bench-bundle.json \
   BM_AnswerLargest_median:BM_RawDecodeLargest_median
 for s in bench/*.sh; do
   [ -f "$s" ] || continue
+  # The fuzzers' 10 million executions each take hours: only with FUZZ_RUNS set.
+  if [ "$(basename "$s")" = fuzz.sh ] && [ -z "${FUZZ_RUNS:-}" ]; then
+    echo "== fuzz.sh: skipped (set FUZZ_RUNS to run it here, or run bench/fuzz.sh)"
+    continue
+  fi
   echo "== $(basename "$s")"
   bash "$s"
 done

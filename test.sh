@@ -24,11 +24,18 @@ fi
 echo "== fuzzers"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DLUMAROC_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j"$jobs"
-mkdir -p build-fuzz/corpus
-for f in answer_fuzz table_fuzz; do
+# Seconds per fuzzer; FUZZ_SECONDS, when set, gives every one the same time.
+declare -A fuzz_seconds=([answer_fuzz]=30 [table_fuzz]=30 [bridge_fuzz]=15 [path_fuzz]=10 [color_fuzz]=10
+                         [load_fuzz]=15)
+for f in answer_fuzz table_fuzz bridge_fuzz path_fuzz color_fuzz load_fuzz; do
   mkdir -p "build-fuzz/corpus/$f"
-  "build-fuzz/tests/fuzz/$f" -max_total_time="${FUZZ_SECONDS:-30}" -print_final_stats=0 \
-    "build-fuzz/corpus/$f" 2>build-fuzz/$f.log || { tail -50 build-fuzz/$f.log; exit 1; }
+  extra=()
+  [ -f "tests/fuzz/$f.dict" ] && extra+=(-dict="tests/fuzz/$f.dict")
+  # New inputs go to the first corpus directory; the seeds in the tree stay as they are.
+  [ -d "tests/fuzz/corpus/$f" ] && extra+=("tests/fuzz/corpus/$f")
+  "build-fuzz/tests/fuzz/$f" -max_total_time="${FUZZ_SECONDS:-${fuzz_seconds[$f]}}" -print_final_stats=0 \
+    -artifact_prefix="build-fuzz/$f-" "build-fuzz/corpus/$f" "${extra[@]}" 2>build-fuzz/$f.log \
+    || { tail -50 build-fuzz/$f.log; exit 1; }
   echo "$f: $(grep -c '' build-fuzz/$f.log) log lines, no crash"
 done
 echo "test.sh: all passed"

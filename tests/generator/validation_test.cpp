@@ -97,6 +97,7 @@ TEST_F(Validation, EachErrorNamesFileAndLine) {
       {monograph("-date"), "m.md:1: missing field 'date'"},
       {monograph("date = 2002-06-18"), "m.md:5: field 'date' must be an offset date-time"},
       {monograph("order = \"12\""), "m.md:6: field 'order' must be a positive integer"},
+      {monograph("order = 4294967308"), "m.md:6: field 'order' must be at most 2147483647"},
       {monograph("", "Sɑnqi", R"(["五加科植物", "中国药典2025-一部-药材和饮片-三画"])"), "m.md:8: unknown tag order"},
       {monograph("", "Sɑnqi", R"(["中国药典2025-一部-药材和饮片-三画", "五加科植物", "姜科植物"])"),
        "m.md:8: unknown tag order"},
@@ -138,8 +139,8 @@ TEST_F(Validation, KindTagIsAcceptedThird) {
 }
 
 // A whole site below a temporary directory: the real data files, two
-// monographs with the same slug.
-TEST(SiteValidation, DuplicateSlugNamesBothFiles) {
+// monographs with the same slug and order number.
+TEST(SiteValidation, DuplicateSlugAndOrderNameBothFilesAndTheLine) {
   const fs::path dir = fs::temp_directory_path() / ("lumaroc-site-dup-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "content" / "zh");
@@ -149,11 +150,12 @@ TEST(SiteValidation, DuplicateSlugNamesBothFiles) {
   fs::copy_file(src, dir / "content" / "zh" / "a.md");
   fs::copy_file(src, dir / "content" / "zh" / "b.md");
   const auto r = load_site({dir, std::nullopt});
-  bool found = false;
-  for (const auto& e : r.errors)
-    found = found || (e.find("b.md:3: duplicate slug '2025-sɑnqi'") != std::string::npos &&
-                      e.find("a.md") != std::string::npos);
-  EXPECT_TRUE(found) << (r.errors.empty() ? "no errors" : r.errors[0]);
+  for (const char* want : {"b.md:3: duplicate slug '2025-sɑnqi'", "b.md:6: duplicate order 12"}) {
+    bool found = false;
+    for (const auto& e : r.errors)
+      found = found || (e.find(want) != std::string::npos && e.find("a.md") != std::string::npos);
+    EXPECT_TRUE(found) << want << "\n got " << (r.errors.empty() ? "no errors" : r.errors[0]);
+  }
   fs::remove_all(dir);
 }
 

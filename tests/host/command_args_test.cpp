@@ -98,5 +98,40 @@ TEST(Builtins, UnsupportedGroupsSaySoAndUnknownKeysAreNotBuiltins) {
   EXPECT_FALSE(run_builtin(host, "get_fullscreen_state", json::object(), "main"));
 }
 
+// Malformed numbers and targets from a page are refused with a text, never
+// cast or thrown.
+TEST(EventBuiltins, RefuseMalformedHandlersAndTargets) {
+  NoHost host;
+  struct Case {
+    const char* command;
+    json args;
+    const char* error;  // prefix of the refusal, or null for success
+  };
+  const Case cases[] = {
+      {"listen", {{"event", "e"}, {"handler", 3}}, nullptr},
+      {"listen", {{"event", "e"}, {"handler", 3}, {"target", {{"kind", "Window"}, {"label", "main"}}}}, nullptr},
+      {"listen", {{"event", "e"}, {"handler", -1}},
+       "invalid args `handler` for command `listen`: invalid type: integer `-1`, expected a non-negative integer"},
+      {"listen", {{"event", "e"}, {"handler", 1e300}}, "invalid args `handler` for command `listen`: invalid type: floating"},
+      {"listen", {{"event", "e"}, {"handler", 1.5}}, "invalid args `handler`"},
+      {"listen", {{"event", "e"}, {"handler", 3}, {"target", {{"kind", 1}}}}, "invalid args `target` for command `listen`"},
+      {"listen", {{"event", "e"}, {"handler", 3}, {"target", 7}}, "invalid args `target`"},
+      {"unlisten", {{"event", "e"}, {"eventId", -2}}, "invalid args `eventId` for command `unlisten`"},
+      {"emit_to", {{"event", "e"}, {"target", {{"label", 5}}}}, "invalid args `target` for command `emit_to`"},
+      {"emit_to", {{"event", "e"}, {"target", {{"label", "main"}}}}, nullptr},
+      {"emit_to", {{"event", "e"}, {"target", "main"}}, nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto result = run_builtin(host, std::string("plugin:event|") + c.command, c.args, "main");
+    ASSERT_TRUE(result) << c.command;
+    if (c.error == nullptr) {
+      EXPECT_TRUE(result->ok()) << c.command << " " << c.args.dump() << ": " << result->error();
+    } else {
+      ASSERT_FALSE(result->ok()) << c.command << " " << c.args.dump();
+      EXPECT_TRUE(result->error().starts_with(c.error)) << result->error();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lumaroc::shell

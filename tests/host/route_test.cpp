@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "shell/acl/acl.h"
@@ -23,6 +24,7 @@ class FakeHost : public BuiltinHost, public Runtime {
   void deliver(const std::string&, std::uint64_t, const json&) override {}
   std::optional<std::string> base_directory(std::string_view) const override { return std::nullopt; }
   CommandResult window_command(std::string_view command, const json&, const std::string& caller) override {
+    if (throw_next) throw std::runtime_error("bad value");
     window_calls.push_back(std::string(command) + "@" + caller);
     return json(true);
   }
@@ -31,6 +33,7 @@ class FakeHost : public BuiltinHost, public Runtime {
   void spawn(std::function<void()> task) override { task(); }
 
   std::vector<std::string> window_calls;
+  bool throw_next = false;
 
  private:
   AppConfig config_;
@@ -76,6 +79,21 @@ TEST(RouteCall, BuiltinsPassTheGrantAndOtherNamesGoToTheHandler) {
     }
   }
   EXPECT_EQ(host.window_calls, std::vector<std::string>{"is_fullscreen@main"});
+
+  // A built-in that throws fails the call, answered once, instead of the host.
+  host.throw_next = true;
+  int answers = 0;
+  std::optional<CommandResult> thrown;
+  route_call({acl::compiled_grant(), handler, host, host}, "main", "plugin:window|is_fullscreen", json::object(),
+             Reply([&](CommandResult r) {
+               ++answers;
+               thrown = std::move(r);
+             }),
+             true);
+  EXPECT_EQ(answers, 1);
+  ASSERT_TRUE(thrown && !thrown->ok());
+  EXPECT_EQ(thrown->error(), "plugin:window|is_fullscreen failed: bad value");
+  host.throw_next = false;
   EXPECT_EQ(handled, std::vector<std::string>{"toggle_fullscreen@main"});
 
   // An application without a handler rejects its own names instead of failing.

@@ -36,6 +36,20 @@ CommandResult app_command(BuiltinHost& host, std::string_view command, const jso
   return Error{unsupported_text("plugin:app|" + std::string(command))};
 }
 
+// Member `key` of an event target object into `out`: absent or null leaves
+// `out` as it is; any other value than a string is refused.
+bool target_member(const json& target, const char* key, std::string& out) {
+  const auto it = target.find(key);
+  if (it == target.end() || it->is_null()) return true;
+  if (!it->is_string()) return false;
+  out = it->get<std::string>();
+  return true;
+}
+
+std::string bad_target_text(std::string_view command, const json& target) {
+  return invalid_args_text(command, "target", type_mismatch_detail(target, "an event target"));
+}
+
 CommandResult event_command(BuiltinHost& host, std::string_view command, const json& args, const std::string& caller) {
   auto event = string_arg(args, command, "event");
   if (!event) return Error{event.error()};
@@ -43,15 +57,20 @@ CommandResult event_command(BuiltinHost& host, std::string_view command, const j
     return Error{"Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`."};
   }
   if (command == "listen") {
-    auto handler = number_arg(args, command, "handler");
+    auto handler = id_arg(args, command, "handler");
     if (!handler) return Error{handler.error()};
-    const json target = args.value("target", json::object());
-    return json(host.events().listen(caller, event.value(), target, static_cast<std::uint64_t>(handler.value())));
+    const json target = args.value("target", json(nullptr));
+    std::string kind = "Any", label;
+    if (!target.is_null() &&
+        !(target.is_object() && target_member(target, "kind", kind) && target_member(target, "label", label))) {
+      return Error{bad_target_text(command, target)};
+    }
+    return json(host.events().listen(caller, event.value(), json{{"kind", kind}, {"label", label}}, handler.value()));
   }
   if (command == "unlisten") {
-    auto id = number_arg(args, command, "eventId");
+    auto id = id_arg(args, command, "eventId");
     if (!id) return Error{id.error()};
-    host.events().unlisten(caller, event.value(), static_cast<std::uint64_t>(id.value()));
+    host.events().unlisten(caller, event.value(), id.value());
     return json(nullptr);
   }
   const json payload = args.value("payload", json(nullptr));
@@ -60,8 +79,7 @@ CommandResult event_command(BuiltinHost& host, std::string_view command, const j
   if (command == "emit_to") {
     const json t = args.value("target", json(nullptr));
     if (t.is_string()) label = t.get<std::string>();
-    else if (t.is_object()) label = t.value("label", "");
-    else return Error{invalid_args_text(command, "target", type_mismatch_detail(t, "an event target"))};
+    else if (!t.is_object() || !target_member(t, "label", label)) return Error{bad_target_text(command, t)};
     target = &label;
   } else if (command != "emit") {
     return Error{unsupported_text("plugin:event|" + std::string(command))};

@@ -75,6 +75,12 @@ Result<nlohmann::json> any_arg(const nlohmann::json& args, std::string_view comm
   return typed_arg<nlohmann::json>(args, command, key, "a value", [](const auto&) { return true; });
 }
 
+Result<std::uint64_t> id_arg(const nlohmann::json& args, std::string_view command, std::string_view key) {
+  return typed_arg<std::uint64_t>(args, command, key, "a non-negative integer", [](const auto& v) {
+    return v.is_number_unsigned() || (v.is_number_integer() && v.template get<std::int64_t>() >= 0);
+  });
+}
+
 Result<std::optional<std::string>> optional_string_arg(const nlohmann::json& args, std::string_view command,
                                                        std::string_view key) {
   const nlohmann::json* value = find(args, key);

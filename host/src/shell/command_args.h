@@ -2,6 +2,7 @@
 // the invalid-arguments texts pages are rejected with.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,8 @@ Result<std::string> string_arg(const nlohmann::json& args, std::string_view comm
 Result<bool> bool_arg(const nlohmann::json& args, std::string_view command, std::string_view key);
 Result<double> number_arg(const nlohmann::json& args, std::string_view command, std::string_view key);
 Result<nlohmann::json> any_arg(const nlohmann::json& args, std::string_view command, std::string_view key);
+// A callback or listener number: a JSON integer from 0 up.
+Result<std::uint64_t> id_arg(const nlohmann::json& args, std::string_view command, std::string_view key);
 
 // Optional arguments: absent or null gives nullopt.
 Result<std::optional<std::string>> optional_string_arg(const nlohmann::json& args, std::string_view command,

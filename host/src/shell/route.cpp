@@ -1,6 +1,7 @@
 // Routing of bridge calls; see route.h.
 #include "shell/route.h"
 
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -13,7 +14,13 @@ void route_call(const CallRoutes& routes, const std::string& window_label, const
       reply(Error{acl::not_allowed_text(command)});
       return;
     }
-    std::optional<CommandResult> result = run_builtin(routes.builtins, command, args, window_label);
+    std::optional<CommandResult> result;
+    try {
+      result = run_builtin(routes.builtins, command, args, window_label);
+    } catch (const std::exception& e) {
+      // A page's arguments must never take the host down: the call fails.
+      result = CommandResult(Error{command + " failed: " + e.what()});
+    }
     reply(result ? std::move(*result) : CommandResult(Error{not_found_text(command)}));
     return;
   }

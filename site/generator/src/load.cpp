@@ -2,6 +2,7 @@
 #include "load.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include "collate.h"
@@ -296,6 +297,7 @@ std::optional<Monograph> parse_monograph(const std::string& file, const std::str
   m.title = need_string(t, "title", file, 1, offset, errors);
   m.slug = need_string(t, "slug", file, 1, offset, errors);
   m.slug_line = line_of(t.get("slug"), 1, offset);
+  m.order_line = line_of(t.get("order"), 1, offset);
   m.description = need_string(t, "description", file, 1, offset, errors);
   m.stroke_group = need_string(t, "stroke_group", file, 1, offset, errors);
   m.category = need_string(t, "category", file, 1, offset, errors);
@@ -313,6 +315,9 @@ std::optional<Monograph> parse_monograph(const std::string& file, const std::str
     errors.push_back(where(file, 1) + "missing field 'order'");
   } else if (!o->is_integer() || o->as_integer()->get() < 1) {
     errors.push_back(where(file, line_of(o, 1, offset)) + "field 'order' must be a positive integer");
+  } else if (o->as_integer()->get() > std::numeric_limits<int>::max()) {
+    errors.push_back(where(file, line_of(o, 1, offset)) + "field 'order' must be at most " +
+                     std::to_string(std::numeric_limits<int>::max()));
   } else {
     m.order = static_cast<int>(o->as_integer()->get());
   }
@@ -419,8 +424,8 @@ LoadResult load_site(const LoadOptions& o) {
       if (auto [it, fresh] = slugs.emplace(m->slug, p.string()); !fresh)
         errors.push_back(where(p.string(), m->slug_line) + "duplicate slug '" + m->slug + "' (also in " + it->second + ")");
       if (auto [it, fresh] = orders.emplace(m->order, p.string()); !fresh)
-        errors.push_back(p.string() + ": duplicate order " + std::to_string(m->order) + " (also in " + it->second +
-                         ")");
+        errors.push_back(where(p.string(), m->order_line) + "duplicate order " + std::to_string(m->order) +
+                         " (also in " + it->second + ")");
       ls.monographs.push_back(std::move(*m));
     }
     std::sort(ls.monographs.begin(), ls.monographs.end(),

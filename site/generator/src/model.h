@@ -67,7 +67,8 @@ struct SectionCheck {
 
 struct Monograph {
   std::string file;  // source path, for messages
-  int slug_line = 1;
+  int slug_line = 1;   // lines of the fields, for messages
+  int order_line = 1;
   std::string title;
   std::string slug;
   std::string description;

@@ -1,0 +1,148 @@
+// Fuzzes what a page posts through the script bridge: the message is decoded
+// as the backends decode it, routed (capability check, built-in commands,
+// the host's dispatcher and command table with its argument checks) and
+// answered. The host runs without a window: spawned tasks run inline, the
+// window calls do nothing, window and web-view commands answer an error.
+// Invariant: every call gets exactly one answer, and a real one (never the
+// text of a reply that was dropped unanswered).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "lib/command_dispatcher.h"
+#include "lib/command_table.h"
+#include "lib/fs_state.h"
+#include "platform/win32.h"
+#include "shell/acl/acl.h"
+#include "shell/bridge/message.h"
+#include "shell/builtins.h"
+#include "shell/event_hub.h"
+#include "shell/invoke.h"
+#include "shell/route.h"
+
+// The window calls of the fullscreen and prewarm paths: a window that keeps
+// nothing and reports every call as done.
+namespace lumaroc::platform {
+LONG_PTR GetWindowLongPtrW(HWND, int) { return 0; }
+LONG_PTR SetWindowLongPtrW(HWND, int, LONG_PTR) { return 0; }
+BOOL GetWindowPlacement(HWND, WINDOWPLACEMENT*) { return 1; }
+BOOL SetWindowPlacement(HWND, const WINDOWPLACEMENT*) { return 1; }
+HMONITOR MonitorFromWindow(HWND, DWORD) { return nullptr; }
+BOOL GetMonitorInfoW(HMONITOR, MONITORINFO*) { return 0; }
+BOOL SetWindowPos(HWND, HWND, int, int, int, int, UINT) { return 1; }
+BOOL UpdateWindow(HWND) { return 1; }
+HRESULT DwmSetWindowAttribute(HWND, DWORD, LPCVOID, DWORD) { return S_OK; }
+}  // namespace lumaroc::platform
+
+namespace {
+
+using namespace lumaroc;
+using nlohmann::json;
+
+// The token of the fuzzer's page; the seeds carry it.
+constexpr std::string_view kToken = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+
+constexpr shell::WindowConfig kWindows[] = {{.label = "main", .url = "index.html", .title = "Lumaroc"}};
+constexpr shell::AppConfig kConfig{.product_name = "Lumaroc",
+                                   .version = "0.9.2",
+                                   .identifier = "com.lumaroc.dev",
+                                   .windows = kWindows,
+                                   .content_origin = "lumaroc://localhost"};
+
+class InlineHost final : public shell::Runtime, public shell::BuiltinHost {
+ public:
+  InlineHost() { managed_.manage<FsStateMutex>(); }
+
+  shell::CommandContext command_context(const std::string& label) override {
+    shell::CommandContext c;
+    c.window_label = label;
+    c.native_window = [] { return shell::Result<void*>(reinterpret_cast<void*>(std::uintptr_t{0x1000})); };
+    c.managed = &managed_;
+    c.sleep_for = [](std::chrono::milliseconds) {};
+    c.post_to_ui = [](std::function<void()> fn) { fn(); };
+    c.set_background_color = [](shell::Rgba) { return shell::Status(); };
+    return c;
+  }
+  void spawn(std::function<void()> task) override { task(); }
+
+  const shell::AppConfig& config() const override { return kConfig; }
+  shell::EventHub& events() override { return events_; }
+  void deliver(const std::string&, std::uint64_t handler, const json& value) override {
+    // What the backend evaluates in the page.
+    if (shell::deliver_script(handler, value).empty()) __builtin_trap();
+  }
+  std::optional<std::string> base_directory(std::string_view name) const override {
+    if (name == "home") return "/home/reader";
+    if (name == "appData") return "/home/reader/.local/share/com.lumaroc.dev";
+    return std::nullopt;
+  }
+  shell::CommandResult window_command(std::string_view, const json&, const std::string&) override {
+    return shell::Error{"no native window in this host"};
+  }
+  shell::CommandResult webview_command(std::string_view, const json&, const std::string&) override {
+    return shell::Error{"no web view in this host"};
+  }
+
+ private:
+  shell::ManagedState managed_;
+  shell::EventHub events_;
+};
+
+}  // namespace
+
+namespace {
+
+// One call, from a page of the application's origin or not.
+void call(const shell::CallRoutes& routes, std::string_view text, bool own_page) {
+  int answers = 0;
+  std::optional<shell::CommandResult> answer;
+  {
+    shell::Reply reply([&](shell::CommandResult result) {
+      ++answers;
+      // The envelope the backend hands back to the page.
+      const json envelope = result.ok() ? json{{"ok", true}, {"value", result.value()}}
+                                        : json{{"ok", false}, {"error", result.error()}};
+      (void)envelope.dump(-1, ' ', true, json::error_handler_t::replace);
+      answer = std::move(result);
+    });
+    auto decoded = shell::bridge::decode_call_text(text, kToken);
+    if (!decoded.ok()) {
+      reply(shell::Error{decoded.error()});
+    } else {
+      shell::route_call(routes, "main", decoded.value().command, std::move(decoded.value().args), reply, own_page);
+    }
+  }
+  if (answers != 1 || !answer) __builtin_trap();
+  if (!answer->ok() && (answer->error().empty() || answer->error() == shell::Reply::kDroppedText)) __builtin_trap();
+}
+
+}  // namespace
+
+// The input is up to eight messages, one a line, posted by the same page in
+// turn (so listeners, emits and toggles meet); a message of even length comes
+// from the application's own origin.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The fuzzer's token must open the door, or nothing past decoding runs.
+  const std::string good = R"({"token":")" + std::string(kToken) + R"(","cmd":"get_fullscreen_state"})";
+  if (!shell::bridge::decode_call_text(good, kToken).ok()) __builtin_trap();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view rest(reinterpret_cast<const char*>(data), size);
+  InlineHost host;
+  const shell::InvokeHandler handler = [](shell::InvokeRequest& request, shell::Runtime& runtime) {
+    return dispatch_command(host_commands(), request, runtime);
+  };
+  const shell::CallRoutes routes{shell::acl::compiled_grant(), handler, host, host};
+  for (int i = 0; i < 8 && !rest.empty(); ++i) {
+    const auto end = rest.find('\n');
+    const std::string_view text = rest.substr(0, end);
+    call(routes, text, text.size() % 2 == 0);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  }
+  return 0;
+}
