@@ -57,14 +57,20 @@ leftovers() {
   return 0
 }
 
-# The steps of the pipeline running in process group $1, by process name.
+# The step of the pipeline running in process group $1, from its processes
+# (the shells that make starts are skipped: with some generators they hold
+# every step's command line).
 running_steps() {
-  local names steps=""
-  names=$(ps -o comm= -g "$1" 2>/dev/null || true)
-  grep -qx 'lumaroc-site' <<<"$names" && steps+=" generator"
-  grep -q '^pagefind' <<<"$names" && steps+=" indexer"
-  grep -qx 'lumaroc-pack' <<<"$names" && steps+=" packer"
-  [ -n "$steps" ] && echo "${steps# }" || echo "between steps"
+  local procs
+  procs=$(ps -o comm=,args= -g "$1" 2>/dev/null | grep -v '^sh ' || true)
+  if grep -q '^lumaroc-site ' <<<"$procs"; then echo "generator"
+  elif grep -q 'pagefind' <<<"$procs"; then echo "indexer"
+  elif grep -q 'normalise' <<<"$procs"; then echo "index normalising"
+  elif grep -q '^cmake .*stage\.cmake' <<<"$procs"; then echo "math files"
+  elif grep -q '^cmake .*publish\.cmake' <<<"$procs"; then echo "publishing"
+  elif grep -q '^lumaroc-pack ' <<<"$procs"; then echo "packer"
+  else echo "make"
+  fi
 }
 
 echo "kill-build-test: configuring and building the tools"
@@ -73,16 +79,36 @@ cmake -S . -B "$build" -DLUMAROC_BENCH=OFF -DLUMAROC_TESTS=OFF -DLUMAROC_PUBLIC_
 cmake --build "$build" --target "$target" -j2 >"$logs/first.log" 2>&1 || { tail -n 40 "$logs/first.log"; exit 1; }
 sums >"$logs/first.sha256"
 
-# The reference: one uninterrupted run of the pipeline, also its duration.
+# A round's build runs in a process group of its own; never leave one behind.
+pgid=""
+trap '[ -n "$pgid" ] && kill -KILL -- "-$pgid" 2>/dev/null; true' EXIT
+trap 'exit 130' INT TERM
+
+# The reference: one uninterrupted run of the pipeline, watched for when
+# each step first runs.
 touch "$source_file"
+declare -A began=()
 start=$(now_ms)
-cmake --build "$build" --target "$target" -j2 >"$logs/reference.log" 2>&1 ||
-  { tail -n 40 "$logs/reference.log"; exit 1; }
+setsid cmake --build "$build" --target "$target" -j2 >"$logs/reference.log" 2>&1 &
+pid=$!
+pgid=$(ps -o pgid= -p "$pid" | tr -d ' ')
+while kill -0 "$pid" 2>/dev/null; do
+  step=$(running_steps "$pgid")
+  [ -n "${began[$step]:-}" ] || began[$step]=$(($(now_ms) - start))
+  sleep 0.1
+done
+wait "$pid" || { tail -n 40 "$logs/reference.log"; exit 1; }
+pgid=""
 duration=$(($(now_ms) - start))
-# The packer takes most of the time: odd rounds kill within the site stage
-# (generator, indexer, publishing), even rounds within the packer.
-site_ms=$(($(stat -c '%.3Y' "$build/generated/site.stamp" | tr -d .) - start))
-((site_ms > 0 && site_ms < duration)) || { echo "kill-build-test: cannot time the site stage" >&2; exit 1; }
+# The packer takes most of the time: odd rounds kill between the start of
+# the generator and that of the packer (generator, search stage,
+# publishing), even rounds from the packer's start to the end.
+site_from=${began[generator]:-0}
+pack_from=${began[packer]:-}
+if [ -z "$pack_from" ] || ((pack_from <= site_from || pack_from >= duration)); then
+  echo "kill-build-test: cannot time the steps: $(declare -p began)" >&2
+  exit 1
+fi
 sums >"$logs/reference.sha256"
 if [ -n "$(leftovers)" ]; then
   echo "kill-build-test: an uninterrupted build left: $(leftovers | tr '\n' ' ')" >&2
@@ -95,19 +121,22 @@ if [ -n "$first" ]; then
     "$(sed -E 's/^[<>] [0-9a-f]{64}  //' <<<"$first"): the pipeline is not reproducible" >&2
   exit 1
 fi
-echo "kill-build-test: reference pipeline ${duration} ms (site stage ${site_ms} ms), $(wc -l <"$logs/reference.sha256") files"
-
-# A round's build runs in a process group of its own; never leave one behind.
-pgid=""
-trap '[ -n "$pgid" ] && kill -KILL -- "-$pgid" 2>/dev/null; true' EXIT
-trap 'exit 130' INT TERM
+timeline=""
+for step in generator indexer "index normalising" publishing packer; do
+  [ -n "${began[$step]:-}" ] && timeline+=", $step from ${began[$step]} ms"
+done
+echo "kill-build-test: reference pipeline ${duration} ms${timeline}, $(wc -l <"$logs/reference.sha256") files"
 
 RANDOM=$seed
 passed=0
 failed=0
 for ((round = 1; round <= count; ++round)); do
   r=$(((RANDOM << 15) | RANDOM))
-  if ((round % 2)); then delay=$((r % site_ms)); else delay=$((site_ms + r % (duration - site_ms))); fi
+  if ((round % 2)); then
+    delay=$((site_from + r % (pack_from - site_from)))
+  else
+    delay=$((pack_from + r % (duration - pack_from)))
+  fi
   touch "$source_file"
   setsid cmake --build "$build" --target "$target" -j2 >"$logs/round-$round-killed.log" 2>&1 &
   pid=$!
