@@ -24,8 +24,12 @@ if(NOT LUMAROC_FUZZ)
     DEPENDS lumaroc-pack ${_bundle_depends}
     COMMENT "Packing ${LUMAROC_PUBLIC_DIR} into the bundle"
     VERBATIM)
+  # The pipeline up to the bundle source, without compiling it.
+  add_custom_target(lumaroc_bundle_source DEPENDS "${_bundle_cpp}")
   add_library(lumaroc_bundle_data STATIC "${_bundle_cpp}")
   target_link_libraries(lumaroc_bundle_data PUBLIC lumaroc_bundle)
+  # Both targets name the packer's output; one order keeps it to one run.
+  add_dependencies(lumaroc_bundle_data lumaroc_bundle_source)
 endif()
 
 # Packs a fixture directory into a library defining `const Table& FUNCTION()`.

@@ -1,5 +1,7 @@
 #include "emit.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <unistd.h>
@@ -36,6 +38,24 @@ void append_literal(std::string& out, const std::uint8_t* data, std::size_t size
 
 void append_literal(std::string& out, const std::string& s) {
   append_literal(out, reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+}
+
+// A run killed before its rename leaves "<name>.tmp.<pid>" behind; the next
+// run removes those whose process is gone, so they do not pile up.
+void remove_stale_temporaries(const std::filesystem::path& path) {
+  const std::string prefix = path.filename().string() + ".tmp.";
+  const auto dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string pid = name.substr(prefix.size());
+    if (pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (::kill(static_cast<pid_t>(std::stol(pid)), 0) == -1 && errno == ESRCH) {
+      std::error_code ignored;
+      std::filesystem::remove(it->path(), ignored);
+    }
+  }
 }
 
 }  // namespace
@@ -85,6 +105,7 @@ std::string emit_cpp(const PackedBundle& bundle, const std::string& function) {
 }
 
 void write_atomically(const std::filesystem::path& path, const std::string& text) {
+  remove_stale_temporaries(path);
   const std::filesystem::path tmp = path.string() + ".tmp." + std::to_string(::getpid());
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "bundle/bundle.h"
 #include "compressor.h"
 #include "emit.h"
@@ -115,4 +118,20 @@ TEST(Packer, FailedWriteLeavesNoFile) {
   EXPECT_FALSE(fs::exists(target));
   write_atomically(d.path() / "ok.cpp", "text");
   EXPECT_EQ(std::distance(fs::directory_iterator(d.path()), fs::directory_iterator()), 1);
+}
+
+TEST(Packer, WriteRemovesTemporariesOfKilledRuns) {
+  TempDir d;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string dead = std::to_string(child), live = std::to_string(::getppid());
+  d.write("ok.cpp.tmp." + dead, "half");
+  d.write("ok.cpp.tmp." + live, "another run still writing");
+  d.write("other.cpp.tmp." + dead, "not this output's");
+  write_atomically(d.path() / "ok.cpp", "text");
+  EXPECT_FALSE(fs::exists(d.path() / ("ok.cpp.tmp." + dead)));
+  EXPECT_TRUE(fs::exists(d.path() / ("ok.cpp.tmp." + live)));
+  EXPECT_TRUE(fs::exists(d.path() / ("other.cpp.tmp." + dead)));
 }
