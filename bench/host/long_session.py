@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", 
 sys.path.insert(0, os.path.dirname(__file__))
 import harness  # noqa: E402
 from inspector import Inspector  # noqa: E402
-from first_paint import FCP, tree_pss_kib  # noqa: E402
+from first_paint import FCP  # noqa: E402
 
 READER, BASELINE, SITE = sys.argv[1], sys.argv[2], sys.argv[3]
 ROUNDS = int(sys.argv[4]) if len(sys.argv) > 4 else 10
@@ -96,7 +96,8 @@ def file_copy_of_site(site):
     return root
 
 
-def web_processes(pid):
+def tree(pid):
+    """Names of a process and all its descendants, by process id."""
     children = {}
     names = {}
     for entry in os.listdir("/proc"):
@@ -107,12 +108,25 @@ def web_processes(pid):
                 children.setdefault(int(stat.rsplit(")", 1)[1].split()[1]), []).append(int(entry))
             except OSError:
                 pass
-    count, todo = 0, [pid]
+    found, todo = {}, [pid]
     while todo:
         p = todo.pop()
         todo.extend(children.get(p, []))
-        count += names.get(p, "").startswith("WebKitWebProc")
-    return count
+        found[p] = names.get(p, "")
+    return found
+
+
+def pss_by_name(pid):
+    """PSS in KiB of a process tree, summed by process name."""
+    sums = {}
+    for p, name in tree(pid).items():
+        try:
+            for line in open(f"/proc/{p}/smaps_rollup"):
+                if line.startswith("Pss:"):
+                    sums[name] = sums.get(name, 0) + int(line.split()[1])
+        except OSError:
+            pass
+    return sums
 
 
 # Clicks the page's own link to the address, or (when the page has none)
@@ -202,7 +216,9 @@ class Session:
 
     def memory(self):
         time.sleep(2.0)  # let the last page settle
-        return tree_pss_kib(self.proc.pid), web_processes(self.proc.pid)
+        by_name = pss_by_name(self.proc.pid)
+        webs = sum(1 for name in tree(self.proc.pid).values() if name.startswith("WebKitWebProc"))
+        return sum(by_name.values()), webs, by_name
 
     def close(self):
         self.inspector.close()
@@ -249,6 +265,8 @@ def main():
         print(f"figure {name}_pss_first_walk = {first[0] / 1024:.1f} MiB")
         print(f"figure {name}_pss_last_walk = {last[0] / 1024:.1f} MiB")
         print(f"figure {name}_web_processes = {last[1]} processes")
+        for process, kib in sorted(last[2].items()):
+            print(f"figure {name}_pss_last_walk[{process}] = {kib / 1024:.1f} MiB")
     (rt, rf, rl), (bt, bf, bl) = reader, baseline
     print(f"ratio page_median = {statistics.median(rt) / statistics.median(bt):.2f} (goal ≤ 1.00)")
     print(f"ratio page_p95 = {p95(rt) / p95(bt):.2f} (goal ≤ 1.10)")
