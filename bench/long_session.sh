@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Hours of reading compressed: the reader walks the whole site ROUNDS times
+# through link clicks and Back, against a plain web view walking the same
+# pages from file:// (see host/long_session.py). ROUNDS=2 for a quick run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+site=public
+[ -d "$site/zh" ] || site=tests/fixtures/bundle
+python3 bench/host/long_session.py build/host/src/lumaroc build/bench/lumaroc-webview-baseline "$site" "${ROUNDS:-10}"
