@@ -3,7 +3,8 @@
 //   begin   takes the current frame as the state before a switch; the
 //           window's rectangle is the bounding box of non-desktop pixels
 //   end     the switch has settled: takes the state after it and prints
-//           "switch FRAMES GLIMPSE BLACK LONGEST_GLIMPSE_MS LONGEST_BLACK_MS"
+//           "switch FRAMES GLIMPSE BLACK LONGEST_GLIMPSE_MS LONGEST_BLACK_MS
+//           SPAN_MS"
 //   quit
 // Between begin and end it samples every INTERVAL_US microseconds.
 // A frame is a glimpse when the desktop colour shows inside the window's
@@ -218,8 +219,8 @@ int main(int argc, char** argv) {
       glimpses += v.glimpse;
       blacks += v.black;
     }
-    std::printf("switch %zu %d %d %.1f %.1f\n", frames.size(), glimpses, blacks, longest_run(frames, glimpse),
-                longest_run(frames, black));
+    std::printf("switch %zu %d %d %.1f %.1f %.1f\n", frames.size(), glimpses, blacks, longest_run(frames, glimpse),
+                longest_run(frames, black), after.t - before.t);
     std::fflush(stdout);
   }
   return 0;

@@ -39,7 +39,7 @@ def run(sampler, reader, entering):
     sampler.stdin.write("end\n")
     sampler.stdin.flush()
     fields = sampler.stdout.readline().split()
-    return int(fields[1]), int(fields[2]), int(fields[3]), float(fields[4]), float(fields[5])
+    return int(fields[1]), int(fields[2]), int(fields[3]), float(fields[4]), float(fields[5]), float(fields[6])
 
 
 def main():
@@ -77,6 +77,8 @@ def main():
         name = f"{theme}_{'entry' if entering else 'exit'}"
         frames = sum(r[0] for r in rows)
         print(f"figure frames_sampled_{name} = {frames} frames")
+        # Under load a sample takes longer than the interval asked for.
+        print(f"figure mean_frame_interval_{name} = {sum(r[5] for r in rows) / max(1, frames - len(rows)):.1f} ms")
         print(f"ratio desktop_frames_{name} = {sum(r[1] for r in rows)} (goal ≤ 0)")
         print(f"ratio black_frames_{name} = {sum(r[2] for r in rows)} (goal ≤ 0)")
         print(f"figure switches_with_a_fault_{name} = {sum(1 for r in rows if r[1] or r[2])} of {len(rows)}")
