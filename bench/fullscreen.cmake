@@ -2,3 +2,9 @@
 # by bench/fullscreen.sh, so not named lumaroc-bench-*).
 add_executable(fullscreen-roundtrip ${CMAKE_CURRENT_LIST_DIR}/fullscreen_roundtrip.cpp)
 target_link_libraries(fullscreen-roundtrip PRIVATE lumaroc_fullscreen lumaroc_warnings)
+
+# Samples the screen through MIT-SHM during fullscreen switches
+# (bench/fullscreen_frames.sh).
+find_package(X11 REQUIRED)
+add_executable(frame-sampler ${CMAKE_CURRENT_LIST_DIR}/frame_sampler.cpp)
+target_link_libraries(frame-sampler PRIVATE X11::X11 X11::Xext lumaroc_warnings)
