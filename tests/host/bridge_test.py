@@ -161,9 +161,7 @@ def main():
             reader.eval("(Array.from({length: 2000}, () => " + invoke("get_fullscreen_state")
                         + ".catch(() => 0)), setTimeout(() => Array.from({length: 2000}, () => "
                         + invoke("prewarm_window", {"color": "#1e1e1e"}) + ".catch(() => 0)), 0), null)")
-            reader.close_window()
-            code = reader.wait_exit(60)
-            assert code == 0, (code, reader.stderr_text()[-2000:])
+            reader.close_and_expect_exit_0()
 
         check("calls while the window closes: exit 0", calls_while_closing)
     finally:

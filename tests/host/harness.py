@@ -152,6 +152,12 @@ class Reader:
         self.display.x("xdotool", "windowactivate", "--sync", self.window)
         self.display.x("xdotool", "key", "alt+F4")
 
+    def close_and_expect_exit_0(self, timeout=60):
+        """Closes the window as a user does and asserts the reader exits 0."""
+        self.close_window()
+        code = self.wait_exit(timeout)
+        assert code == 0, f"exit code {code}; stderr:\n{self.stderr_text()[-2000:]}"
+
     def wait_exit(self, timeout=20):
         try:
             return self.proc.wait(timeout)

@@ -132,9 +132,7 @@ def main():
             check(name, fn)
 
         def exit_on_close():
-            reader.close_window()
-            code = reader.wait_exit(60)
-            assert code == 0, (code, reader.stderr_text()[-2000:])
+            reader.close_and_expect_exit_0()
 
         check("closing the window exits 0", exit_on_close)
     finally:

@@ -170,9 +170,7 @@ def reader_checks(deb):
         check("its window class is the desktop entry's StartupWMClass", window_class)
 
         def closes():
-            reader.close_window()
-            code = reader.wait_exit(30)
-            assert code == 0, f"exit code {code}; stderr:\n{reader.stderr_text()}"
+            reader.close_and_expect_exit_0()
         check("closing the window exits 0", closes)
     finally:
         reader.stop()
