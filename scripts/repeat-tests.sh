@@ -36,7 +36,7 @@ for ((i = 1; i <= runs; i++)); do
     seen[$name]=1
     [ "$status" = Passed ] || failures[$name]=$((${failures[$name]:-0} + 1))
   done < <(sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) \.*[ *]*([A-Za-z]+).*/\1 \2/p' "$log")
-  grep -q 'tests failed' "$log" || rm -f "$log"
+  grep -q 'The following tests FAILED' "$log" || rm -f "$log"
   printf 'run %d/%d: %d test(s) failed so far\n' "$i" "$runs" "${#failures[@]}"
 done
 

@@ -262,6 +262,8 @@ const tests = [
     await withPage(browser, {}, async (page) => {
       await page.goto(base + HOME);
       await page.goto(base + MONOGRAPH);
+      // Web fonts arriving after the scroll would move the heading again.
+      await page.evaluate(() => document.fonts.ready.then(() => null));
       const start = page.url();
       await page.click('details.toc > summary');
       const link = await page.evaluate(() => document.querySelectorAll('details.toc .inner a')[1].getAttribute('href'));
