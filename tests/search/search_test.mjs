@@ -217,6 +217,20 @@ function cases(base) {
       }
     }],
 
+    ["the first search shows every filter group even when the filter lists arrive late", async (page) => {
+      // The first filter list answers at once, the others a moment later:
+      // a search run in between must not leave the panel with one group.
+      let first = true;
+      await page.route("**/pagefind/filter/*.pf_filter", async (route) => {
+        if (!first) await new Promise((r) => setTimeout(r, 1500));
+        first = false;
+        await route.continue();
+      });
+      await page.goto(base + "/zh-tw/search/");
+      await search(page, "性狀");
+      assertEqual(await headings(page), HANT.headings, "headings after the first search");
+    }],
+
     ["the page's lang value chooses the strings", async (page) => {
       for (const [lang, strings] of [
         ["zh-HK", HANT], ["zh_TW", HANT], ["zh-Hant-TW", HANT], ["zh-tw", HANT], ["zh-CN", HANS], ["", HANS],

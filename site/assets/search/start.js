@@ -14,14 +14,25 @@ document.addEventListener("DOMContentLoaded", function () {
     box.replaceChildren(message);
     return;
   }
-  new PagefindUI({
-    element: "#search",
-    showSubResults: true,
-    showImages: false,
-    showEmptyFilters: false,
-    openFilters: ["category", "series", "tag"],
-    translations: strings.widget,
-    processTerm: searchTermForIndex
-  });
+  var start = function () {
+    new PagefindUI({
+      element: "#search",
+      showSubResults: true,
+      showImages: false,
+      showEmptyFilters: false,
+      openFilters: ["category", "series", "tag"],
+      translations: strings.widget,
+      processTerm: searchTermForIndex
+    });
+  };
   localiseSearchFilters(box, strings.filters);
+  // The widget counts a search's filters over the filter lists loaded so
+  // far, and its own load of them can still be under way at the first
+  // search: the panel would then lose groups until the next one. It shares
+  // this module, so loading every list first closes that window; on any
+  // failure the widget starts anyway and reports its own.
+  import("/pagefind/pagefind.js")
+    .then(function (pagefind) { return pagefind.filters(); })
+    .catch(function () {})
+    .then(start);
 }, { once: true });
