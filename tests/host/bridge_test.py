@@ -1,7 +1,7 @@
 """The script bridge of the real reader under a hostile page: names that
 differ by a NUL, arguments that JSON cannot carry, raw posts that bypass the
-page script, a 50 MB payload, deep nesting, a burst of 10,000 calls and calls
-while the window closes. Each call
+page script, a 50 MB payload, deep nesting, a burst of 10,000 calls, a call
+beside a reload and calls while the window closes. Each call
 gets one answer or is dropped; the reader keeps answering, its memory comes
 back, and 5,000 concurrent fetches of bundle files arrive whole.
 
@@ -17,6 +17,7 @@ import urllib.parse
 sys.path.insert(0, os.path.dirname(__file__))
 import harness  # noqa: E402
 from harness import check, invoke, rejects, summary  # noqa: E402
+from inspector import NavigatedAway  # noqa: E402
 
 BINARY, PUBLIC = sys.argv[1], sys.argv[2]
 RAW = "window.webkit.messageHandlers.lumarocBridge.postMessage"
@@ -149,12 +150,30 @@ def main():
             wrong = [u for u in urls if got.get(u) != wanted[u]]
             assert not wrong, f"{len(wrong)} of {len(urls)} files answered wrongly, first {wrong[:5]}"
 
+        def call_beside_reload():
+            # The call and the reload in one task: the call must still take
+            # effect, once (an even number of toggles would look like none).
+            for trial in range(6):
+                was = reader.eval(invoke("get_fullscreen_state"))
+                reader.eval("(window.beforeReload = true, null)")
+                try:
+                    reader.eval("(" + invoke("toggle_fullscreen") + ", location.reload(), null)")
+                except NavigatedAway:
+                    pass  # the answer goes with the old document
+                assert reader.wait_for("window.beforeReload === undefined && document.readyState === 'complete'",
+                                       30), "the page did not reload"
+                assert reader.wait_for(invoke("get_fullscreen_state") + ".then(s => s === " +
+                                       ("false" if was else "true") + ")", 10), f"trial {trial}: no switch"
+                time.sleep(1)
+                assert reader.eval(invoke("get_fullscreen_state")) is (not was), f"trial {trial}: switched twice"
+
         for name, fn in [("names match exactly, NUL included", exact_names),
                          ("arguments JSON cannot carry get one clear answer", unsendable_arguments),
                          ("raw posts without the token are refused", raw_posts_bypassing_the_page_script),
                          ("oversized and deeply nested calls are refused", oversized_and_deep),
                          ("10,000 calls answered, memory comes back", burst_and_memory),
-                         ("5,000 concurrent fetches arrive whole", concurrent_fetches)]:
+                         ("5,000 concurrent fetches arrive whole", concurrent_fetches),
+                         ("a call in the same task as a reload takes effect once", call_beside_reload)]:
             check(name, fn)
 
         def calls_while_closing():

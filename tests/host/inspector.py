@@ -80,6 +80,11 @@ class JsError(Exception):
     pass
 
 
+class NavigatedAway(JsError):
+    """The expression ran, but its document was replaced before its promise
+    settled: its result is lost, its effects may well have happened."""
+
+
 class Inspector:
     """Evaluates JavaScript in the first page target of a web view."""
 
@@ -140,28 +145,40 @@ class Inspector:
     def eval(self, expression, timeout=20):
         """Evaluates `expression`; awaits it when it is a promise. Returns the
         value, or raises JsError with a rejected promise's or thrown value.
-        An evaluation cut off by a navigation (the root page redirects) is
-        made again in the new document."""
+        An evaluation that could not start because a navigation (the root
+        page redirects) had no document ready is made in the new document;
+        one that started is never made twice, since running its effects
+        again (a toggle, say) would undo them: it raises NavigatedAway."""
         for attempt in range(5):
             try:
-                return self._eval_once(expression, timeout)
+                result = self._call("Runtime.evaluate", {"expression": self._wrap(expression),
+                                                         "returnByValue": False}, timeout)
+                break
             except JsError as e:
-                if "Missing injected script" not in str(e) and "context was destroyed" not in str(e) or attempt == 4:
+                if not self._cut_by_navigation(e) or attempt == 4:
                     raise
                 time.sleep(0.2)
-
-    def _eval_once(self, expression, timeout):
-        wrapped = ("(async () => { try { return {ok: true, value: await (" + expression + ")}; }"
-                   " catch (e) { return {ok: false, error: (typeof e === 'string') ? e : String(e && e.message || e)}; }"
-                   " })()")
-        result = self._call("Runtime.evaluate", {"expression": wrapped, "returnByValue": False}, timeout)
-        obj = result["result"]
-        awaited = self._call("Runtime.awaitPromise", {"promiseObjectId": obj["objectId"], "returnByValue": True},
-                             timeout)
+        try:
+            awaited = self._call("Runtime.awaitPromise",
+                                 {"promiseObjectId": result["result"]["objectId"], "returnByValue": True}, timeout)
+        except JsError as e:
+            if self._cut_by_navigation(e):
+                raise NavigatedAway(f"the page was replaced before {expression} settled") from e
+            raise
         outcome = awaited["result"].get("value")
         if not outcome["ok"]:
             raise JsError(outcome["error"])
         return outcome.get("value")
+
+    @staticmethod
+    def _cut_by_navigation(error):
+        return "Missing injected script" in str(error) or "context was destroyed" in str(error)
+
+    @staticmethod
+    def _wrap(expression):
+        return ("(async () => { try { return {ok: true, value: await (" + expression + ")}; }"
+                " catch (e) { return {ok: false, error: (typeof e === 'string') ? e : String(e && e.message || e)}; }"
+                " })()")
 
     def close(self):
         self.ws.close()

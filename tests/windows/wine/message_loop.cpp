@@ -32,7 +32,8 @@ TestWindow::TestWindow(int x, int y, int width, int height) {
   hwnd_ = CreateWindowExW(0, kClassName, L"Lumaroc", WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width, height, nullptr,
                           nullptr, GetModuleHandleW(nullptr), nullptr);
   UpdateWindow(hwnd_);
-  wait_until_settled(hwnd_);
+  const RECT wanted{x, y, x + width, y + height};
+  wait_until_settled(hwnd_, &wanted);
 }
 
 TestWindow::~TestWindow() {
@@ -60,16 +61,22 @@ void pump_for(std::chrono::milliseconds duration) {
   }
 }
 
-void wait_until_settled(HWND hwnd) {
+void wait_until_settled(HWND hwnd, const RECT* expected) {
   using namespace std::chrono;
   const auto deadline = steady_clock::now() + seconds(5);
   while (GetForegroundWindow() != hwnd && steady_clock::now() < deadline) pump_for(milliseconds(20));
+  const auto is = [](const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+  };
+  while (expected != nullptr && !is(window_rect(hwnd), *expected) && steady_clock::now() < deadline) {
+    pump_for(milliseconds(20));
+  }
   RECT last = window_rect(hwnd);
   auto stable_since = steady_clock::now();
   while (steady_clock::now() - stable_since < milliseconds(300) && steady_clock::now() < deadline) {
     pump_for(milliseconds(20));
     const RECT now = window_rect(hwnd);
-    if (now.left != last.left || now.top != last.top || now.right != last.right || now.bottom != last.bottom) {
+    if (!is(now, last)) {
       last = now;
       stable_since = steady_clock::now();
     }

@@ -26,10 +26,11 @@ class TestWindow {
 };
 
 // Waits (handling messages) until the window manager has taken the new
-// window (it has activated it) and its rectangle has stopped changing: a
-// window manager that frames a window late would otherwise undo changes
-// made before.
-void wait_until_settled(HWND hwnd);
+// window (it has activated it), its rectangle is `expected` when given, and
+// it has stopped changing: a window manager that frames a window late would
+// otherwise undo changes made before. A busy machine can hold the framing
+// back past any quiet spell, hence the expected rectangle where it is known.
+void wait_until_settled(HWND hwnd, const RECT* expected = nullptr);
 
 // Handles this thread's messages (and posted closures) for `duration`.
 void pump_for(std::chrono::milliseconds duration);
