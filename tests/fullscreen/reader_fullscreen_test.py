@@ -37,13 +37,9 @@ def wait_geometry(reader, want, timeout=10):
 
 
 def main():
-    display = harness.Display()
-    reader = harness.Reader(display, BINARY)
-    screen = (0, 0, display.width, display.height)
-    try:
-        reader.wait_window()
-        assert reader.wait_for("location.pathname === '/zh/' && document.readyState === 'complete'", 90), \
-            "the start page did not arrive at /zh/"
+    with harness.reader_on_start_page(BINARY) as reader:
+        display = reader.display
+        screen = (0, 0, display.width, display.height)
         before = wait_geometry(reader, lambda g, f: f is not None and any(f))
 
         def toggle_through_the_bridge():
@@ -93,9 +89,6 @@ def main():
         check("flag during the settle delay", flag_during_the_settle_delay)
         check("prewarm answers and errors", prewarm_answers_and_errors)
         check("F11 through the page client", f11_through_the_page_client)
-    finally:
-        reader.stop()
-        display.close()
     return summary()
 
 

@@ -49,12 +49,7 @@ def pss_kib(pid):
 
 
 def main():
-    display = harness.Display()
-    reader = harness.Reader(display, BINARY)
-    try:
-        reader.wait_window()
-        assert reader.wait_for("location.pathname === '/zh/' && document.readyState === 'complete'", 90), \
-            "the start page did not arrive at /zh/"
+    with harness.reader_on_start_page(BINARY) as reader:
         pid = reader_pid(reader)
 
         def exact_names():
@@ -183,9 +178,6 @@ def main():
             reader.close_and_expect_exit_0()
 
         check("calls while the window closes: exit 0", calls_while_closing)
-    finally:
-        reader.stop()
-        display.close()
     return summary()
 
 

@@ -3,6 +3,7 @@ the display, the reader (in a D-Bus session of its own) and the web view's
 remote inspector; evaluates JavaScript in the page and reads the window with
 xwininfo/xdotool."""
 
+import contextlib
 import os
 import re
 import signal
@@ -194,6 +195,23 @@ class Reader:
             except ProcessLookupError:
                 pass
         self.home.cleanup()
+
+
+@contextlib.contextmanager
+def reader_on_start_page(binary, **reader_args):
+    """Xvfb with openbox and the reader on it, its window shown and the start
+    page /zh/ loaded. Afterwards the reader is stopped (and checked for GLib
+    warnings) and the display closed."""
+    display = Display()
+    reader = Reader(display, binary, **reader_args)
+    try:
+        reader.wait_window()
+        assert reader.wait_for("location.pathname === '/zh/' && document.readyState === 'complete'", 90), \
+            "the start page did not arrive at /zh/"
+        yield reader
+    finally:
+        reader.stop()
+        display.close()
 
 
 # Named checks of a desktop test script, reported as "N passed, N failed".

@@ -19,9 +19,6 @@ MONOGRAPH = "/zh/cloudhub/2025-tubeimu/"
 
 
 def main():
-    display = harness.Display()
-    reader = harness.Reader(display, BINARY)
-
     def key(*keys):
         display.x("xdotool", "windowactivate", "--sync", reader.window)
         display.x("xdotool", "key", "--clearmodifiers", *keys)
@@ -58,10 +55,8 @@ def main():
     def visible_windows():
         return set(display.x("xdotool", "search", "--onlyvisible", "--name", ".").split())
 
-    try:
-        reader.wait_window()
-        assert reader.wait_for("location.pathname === '/zh/' && document.readyState === 'complete'", 90), \
-            "the start page did not arrive at /zh/"
+    with harness.reader_on_start_page(BINARY) as reader:
+        display = reader.display
         full_height = reader.eval("innerHeight")
         state = {}
 
@@ -197,9 +192,6 @@ def main():
         check("keys of the page reach the page", page_keys_reach_the_page)
         check("F11 reaches the page; find bar in fullscreen", fullscreen_and_find)
         check("Ctrl+P opens the print dialog, Esc dismisses it", print_dialog)
-    finally:
-        reader.stop()
-        display.close()
     return summary()
 
 

@@ -17,12 +17,8 @@ BINARY = sys.argv[1]
 
 
 def main():
-    display = harness.Display()
-    reader = harness.Reader(display, BINARY)
-    try:
-        reader.wait_window()
-        assert reader.wait_for("location.pathname === '/zh/' && document.readyState === 'complete'", 90), \
-            "the start page did not arrive at /zh/"
+    with harness.reader_on_start_page(BINARY) as reader:
+        display = reader.display
 
         def window():
             assert reader.title() == "Lumaroc", reader.title()
@@ -135,9 +131,6 @@ def main():
             reader.close_and_expect_exit_0()
 
         check("closing the window exits 0", exit_on_close)
-    finally:
-        reader.stop()
-        display.close()
 
     def no_display():
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
