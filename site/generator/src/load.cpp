@@ -203,23 +203,16 @@ Assets load_assets(const LoadOptions& o) {
   a.stylesheet = make_asset(std::move(css));
   const auto toc = o.toc_script ? *o.toc_script : assets / "js" / "toc-shortcut.js";
   a.toc_script = make_asset(read_file(toc).value_or(std::string{}));
-  auto search = read_file(assets / "js" / "search.js");
-  if (!search) search = read_file(o.site_dir / "data" / "fuzzy-search.js");
-  a.search_script = make_asset(search.value_or(std::string{}));
+  a.search_script = make_asset(read_file(assets / "js" / "search.js").value_or(std::string{}));
   for (const char* name : {"theme-early.js", "menu-anchor.js", "top-link.js", "theme-switch.js", "code-copy.js"})
     a.inline_scripts[name] = read_inline(assets / "inline" / name);
-  // The search start-up script: the search scripts' parts (strings,
-  // localiser, start) in file-name order, else our own single file.
-  const auto parts = sorted_files(assets / "search", ".js");
-  if (parts.empty()) {
-    a.search_start = read_inline(o.site_dir / "data" / "search-start.js");
-  } else {
-    for (const auto& p : parts) {
-      if (!a.search_start.empty()) a.search_start += "\n";
-      a.search_start += read_inline(p);
-    }
+  // The search start-up script: its parts (strings, localiser, query,
+  // start) in file-name order.
+  for (const auto& p : sorted_files(assets / "search", ".js")) {
+    if (!a.search_start.empty()) a.search_start += "\n";
+    a.search_start += read_inline(p);
   }
-  a.math_render = read_inline(o.site_dir / "data" / "math-render.js");
+  a.math_render = read_inline(assets / "inline" / "math-render.js");
   const auto stat = o.site_dir / "static";
   std::error_code ec;
   if (fs::is_directory(stat, ec)) {
