@@ -6,7 +6,7 @@
 // (--root serves and measures another generated site instead of the bundle)
 import { readdirSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { loadPlaywright, parseArgs, startServer } from "../tests/search/harness.mjs";
+import { launchBrowser, loadPlaywright, parseArgs, startServer } from "../tests/browser/harness.mjs";
 
 const args = parseArgs(process.argv.slice(2));
 const rounds = Number(args.rounds || 7);
@@ -86,12 +86,7 @@ const median = (xs) => {
 
 const playwright = loadPlaywright(args.repo);
 const server = await startServer(args.serve, args.root ? ["--root", args.root] : []);
-const browser = await playwright.chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  headless: true,
-  args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
-    "--disable-component-update", "--no-first-run"],
-});
+const browser = await launchBrowser(playwright);
 const samples = { widget: [], engine: [], fetch: [] };
 let files = [];
 try {

@@ -8,7 +8,7 @@ import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { gunzipSync } from "node:zlib";
-import { assert, assertEqual, parseArgs } from "./harness.mjs";
+import { assert, assertEqual, parseArgs } from "../browser/harness.mjs";
 
 const args = parseArgs(process.argv.slice(2));
 const here = dirname(fileURLToPath(import.meta.url));
