@@ -18,11 +18,11 @@ include("${CMAKE_CURRENT_LIST_DIR}/../npm_packages.cmake")
 require_version(pagefind "${PAGEFIND_VERSION}")
 set(_indexer "${NODE_MODULES}/pagefind/lib/index.js")
 if(NOT EXISTS "${_indexer}")
-  message(FATAL_ERROR "search stage: the search indexer ${_indexer} is missing: ${_setup_hint}")
+  message(FATAL_ERROR "${STEP}: the search indexer ${_indexer} is missing: ${_setup_hint}")
 endif()
 find_program(_node node)
 if(NOT _node)
-  message(FATAL_ERROR "search stage: node is not installed: ${_setup_hint}")
+  message(FATAL_ERROR "${STEP}: node is not installed: ${_setup_hint}")
 endif()
 
 # A fresh index every time: the indexer names its files by content hash, so
@@ -38,22 +38,22 @@ execute_process(
   OUTPUT_VARIABLE _out
   ERROR_VARIABLE _out)
 if(NOT _rc STREQUAL "0")
-  message(FATAL_ERROR "search stage: the search indexer failed (${_rc}) on ${PUBLIC}:\n${_out}")
+  message(FATAL_ERROR "${STEP}: the search indexer failed (${_rc}) on ${PUBLIC}:\n${_out}")
 endif()
 
 set(_entry "${PUBLIC}/pagefind/pagefind-entry.json")
 if(NOT EXISTS "${_entry}")
-  message(FATAL_ERROR "search stage: the search indexer wrote no ${_entry}:\n${_out}")
+  message(FATAL_ERROR "${STEP}: the search indexer wrote no ${_entry}:\n${_out}")
 endif()
 file(READ "${_entry}" _json)
 string(JSON _version ERROR_VARIABLE _err GET "${_json}" version)
 if(_err OR NOT _version STREQUAL PAGEFIND_VERSION)
-  message(FATAL_ERROR "search stage: ${_entry} is not an index of version ${PAGEFIND_VERSION} (${_version}${_err})")
+  message(FATAL_ERROR "${STEP}: ${_entry} is not an index of version ${PAGEFIND_VERSION} (${_version}${_err})")
 endif()
 string(JSON _langs ERROR_VARIABLE _err GET "${_json}" languages)
 string(JSON _pages ERROR_VARIABLE _err GET "${_json}" languages zh page_count)
 if(_err OR _pages LESS 1)
-  message(FATAL_ERROR "search stage: the search index holds no Simplified Chinese page: ${_langs}\n${_out}")
+  message(FATAL_ERROR "${STEP}: the search index holds no Simplified Chinese page: ${_langs}\n${_out}")
 endif()
 
 # The other widget variants and the highlighter load from no page.
@@ -77,7 +77,7 @@ execute_process(
   OUTPUT_VARIABLE _out
   ERROR_VARIABLE _out)
 if(NOT _rc STREQUAL "0")
-  message(FATAL_ERROR "search stage: normalising the search index failed (${_rc}):\n${_out}")
+  message(FATAL_ERROR "${STEP}: normalising the search index failed (${_rc}):\n${_out}")
 endif()
 # --- end of the canonical order ----------------------------------------------
 
