@@ -82,6 +82,13 @@ struct Page {
   const Monograph* monograph = nullptr;
 };
 
+// A JSON-LD script element.
+std::string json_ld(const json& data) {
+  Html h;
+  h.open("script", {{"type", "application/ld+json"}}).raw(markup_safe_json(data)).close("script").nl();
+  return h.take();
+}
+
 // A page at its own address URL ("/zh/.../"), written to URL/index.html.
 Page page_at(Kind kind, const std::string& url) {
   Page p;
@@ -394,7 +401,7 @@ class Renderer {
     for (const auto& [name, url] : items)
       list.push_back({{"@type", "ListItem"}, {"position", pos++}, {"name", name}, {"item", encode_link(url)}});
     json j = {{"@context", "https://schema.org"}, {"@type", "BreadcrumbList"}, {"itemListElement", list}};
-    return "<script type=\"application/ld+json\">" + markup_safe_json(j) + "</script>\n";
+    return json_ld(j);
   }
 
   std::string blog_posting(const LanguageSite& ls, const std::string& title, const std::string& description,
@@ -416,7 +423,7 @@ class Renderer {
                {{"@type", "Organization"},
                 {"name", site_.settings.title},
                 {"logo", {{"@type", "ImageObject"}, {"url", site_.settings.publisher_logo}}}}}};
-    return "<script type=\"application/ld+json\">" + markup_safe_json(j) + "</script>\n";
+    return json_ld(j);
   }
 
   void entry(Html& h, const std::string& title, const std::string& summary, const std::string& url, bool tag) const {
@@ -514,7 +521,7 @@ class Renderer {
     json org = {{"@context", "https://schema.org"}, {"@type", "Organization"}, {"name", site_.settings.title},
                 {"url", encode_link(home)}, {"description", L.description}, {"logo", site_.settings.publisher_logo},
                 {"sameAs", json::array()}};
-    p.jsonld = "<script type=\"application/ld+json\">" + markup_safe_json(org) + "</script>\n";
+    p.jsonld = json_ld(org);
     emit(ls, p);
   }
 
@@ -610,7 +617,8 @@ class Renderer {
     h.open("ul", {{"class", "terms-tags"}}).nl();
     for (const auto& term : tax.terms) {
       h.open("li").open("a", {{"href", encode_link(term_url(code, tax.key, term.name))}}).text(term.name).text(" ");
-      h.raw("<sup><strong><sup>" + std::to_string(term.pages.size()) + "</sup></strong></sup>").text(" ");
+      h.open("sup").open("strong").element("sup", {}, std::to_string(term.pages.size())).close("strong").close("sup");
+      h.text(" ");
       h.close("a").close("li").nl();
     }
     h.close("ul").nl();
