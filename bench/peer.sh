@@ -2,8 +2,9 @@
 # Our stack against the Kiwix stack (zimwriterfs, libzim, kiwix-serve) on the
 # same site: archive size, pack time, lookup and reads, and the development
 # server against kiwix-serve under wrk, in alternating order over ROUNDS
-# rounds (default 5). Prints one "ratio NAME = X" line per figure, ours over
-# theirs, the median of the per-round ratios.
+# rounds (default 5). Prints one "ratio NAME = X (goal ≤ Y)" line per figure,
+# ours over theirs, the median of the per-round ratios ("figure NAME = X ×"
+# where there is no goal).
 #   bench/peer.sh            (ROUNDS=N, BUILD_DIR=DIR, WRK_SECONDS=N to change)
 # The peer's packages are installed here, for this benchmark only.
 set -euo pipefail

@@ -4,10 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 serve=build/tools/serve/lumaroc-serve
-if [ ! -d public/pagefind ]; then
-  echo "search: no search index in public/ (no site generator yet); skipped"
-  exit 0
-fi
 mkdir -p build/bench-results
-node bench/search_bench.mjs --repo "$PWD" --serve "$serve" --rounds "${SEARCH_BENCH_ROUNDS:-7}" \
+node bench/search_bench.mjs --repo "$PWD" --serve "$serve" --rounds "${ROUNDS:-7}" \
   --out build/bench-results/search.json

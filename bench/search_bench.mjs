@@ -6,7 +6,7 @@
 // (--root serves and measures another generated site instead of the bundle)
 import { readdirSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { loadPlaywright, parseArgs, startServer } from "../tests/search/harness.mjs";
+import { launchBrowser, loadPlaywright, parseArgs, startServer } from "../tests/browser/harness.mjs";
 
 const args = parseArgs(process.argv.slice(2));
 const rounds = Number(args.rounds || 7);
@@ -86,12 +86,7 @@ const median = (xs) => {
 
 const playwright = loadPlaywright(args.repo);
 const server = await startServer(args.serve, args.root ? ["--root", args.root] : []);
-const browser = await playwright.chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  headless: true,
-  args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
-    "--disable-component-update", "--no-first-run"],
-});
+const browser = await launchBrowser(playwright);
 const samples = { widget: [], engine: [], fetch: [] };
 let files = [];
 try {
@@ -120,17 +115,21 @@ for (const kind of ["widget", "engine", "fetch"]) {
   const second = median(samples[kind].map((s) => s.second));
   summary[kind] = { first_ms: first, second_ms: second };
 }
-const fmt = (x) => `${x.toFixed(1)} ms`;
-console.log(`search, median of ${rounds} fresh pages ("${FIRST}" then "${SECOND}"):`);
-console.log(`  widget: focus -> first results ${fmt(summary.widget.first_ms)}` +
-  ` (${fmt(summary.widget.first_ms - TYPING_PAUSE_MS)} after its ${TYPING_PAUSE_MS} ms typing pause);` +
-  ` second query ${fmt(summary.widget.second_ms)} (${fmt(summary.widget.second_ms - TYPING_PAUSE_MS)} after the pause)`);
-console.log(`  engine: load + first results ${fmt(summary.engine.first_ms)}; second query ${fmt(summary.engine.second_ms)}`);
-console.log(`  baseline: fetching the ${files.length} files of both queries ${fmt(summary.fetch.first_ms)};` +
-  ` ratio engine first results / baseline = ${(summary.engine.first_ms / summary.fetch.first_ms).toFixed(2)}`);
-console.log(`  goals: first results < 300 ms, later ones < 50 ms (typing pause excluded)`);
+// Times with the widget's typing pause taken out, as the goals count them.
+const widgetFirst = summary.widget.first_ms - TYPING_PAUSE_MS;
+const widgetSecond = summary.widget.second_ms - TYPING_PAUSE_MS;
 const size = indexSize(join(args.root ?? join(args.repo, "public"), "pagefind"));
+const ms = (x) => `${x.toFixed(1)} ms`;
 const kib = (n) => `${(n / 1024).toFixed(1)} KiB`;
-console.log(`  index size: ${kib(size.total)} (word chunks ${kib(size.index)}, fragments ${kib(size.fragment)},` +
-  ` filters ${kib(size.filter)}, metas ${kib(size.meta)})`);
+console.log(`search, median of ${rounds} fresh pages ("${FIRST}" then "${SECOND}"), ${files.length} index files fetched:`);
+console.log(`figure search_widget_first_results = ${ms(widgetFirst)}`);
+console.log(`figure search_widget_second_results = ${ms(widgetSecond)}`);
+console.log(`figure search_engine_first_results = ${ms(summary.engine.first_ms)}`);
+console.log(`figure search_engine_second_results = ${ms(summary.engine.second_ms)}`);
+console.log(`figure search_fetch_baseline = ${ms(summary.fetch.first_ms)}`);
+console.log(`figure search_engine_over_fetch = ${(summary.engine.first_ms / summary.fetch.first_ms).toFixed(2)} ×`);
+console.log(`ratio search_first_results_over_300ms = ${(widgetFirst / 300).toFixed(2)} (goal ≤ 1.00)`);
+console.log(`ratio search_later_results_over_50ms = ${(widgetSecond / 50).toFixed(2)} (goal ≤ 1.00)`);
+console.log(`figure search_index_size = ${kib(size.total)}`);
+for (const part of ["index", "fragment", "filter", "meta"]) console.log(`figure search_index_${part} = ${kib(size[part])}`);
 if (args.out) writeFileSync(args.out, JSON.stringify({ rounds, samples, summary, index_bytes: size }, null, 2));

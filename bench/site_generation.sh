@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Times the site generator over the whole site against the packer over the
 # same output, in the same run (the ratio is what to compare across runs).
-#   bench/site_generation.sh [RUNS]
+#   ROUNDS=N bench/site_generation.sh     (generator runs, 5 by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${1:-5}  # generator runs; the packer, much slower, runs once
+runs=${ROUNDS:-5}  # generator runs; the packer, much slower, runs once
 gen=build/site/generator/lumaroc-site
 pack=build/packer/lumaroc-pack
 [ -x "$gen" ] && [ -x "$pack" ] || { echo "build first (./scripts/build.sh)"; exit 1; }
@@ -27,7 +27,9 @@ best() {  # best wall time in seconds of $runs runs of a command
 g=$(best "$gen" --site site --out "$tmp/public" "${toc[@]}")
 files=$(find "$tmp/public" -type f | wc -l)
 p=$(runs=1 best "$pack" --input "$tmp/public" --output "$tmp/bundle.cpp" --function bench_table)
-printf 'site generation: %.3f s for %d files (best of %d)\n' "$g" "$files" "$runs"
-printf 'packing the same output: %.3f s\n' "$p"
-printf 'ratio generator/packer: %.3f\n' "$(echo "$g / $p" | bc -l)"
-awk -v g="$g" 'BEGIN { if (g < 1.0) print "goal (< 1 s for the whole site): met"; else print "goal (< 1 s for the whole site): missed" }'
+echo "site generation: best of $runs runs, packing once"
+printf 'figure site_generation = %.3f s\n' "$g"
+printf 'figure site_files = %d files\n' "$files"
+printf 'figure site_packing = %.3f s\n' "$p"
+printf 'figure generator_over_packer = %.3f ×\n' "$(echo "$g / $p" | bc -l)"
+printf 'ratio site_generation_over_1s = %.3f (goal ≤ 1.00)\n' "$g"

@@ -3,11 +3,12 @@
 # Release) and its start-to-exit time on a system without the WebView2
 # runtime (it exits 101 after trying to create the web view's environment),
 # beside a minimal Win32 program that does nothing but exit the same way.
-# Both run on one kept-alive wineserver on an Xvfb screen; medians of RUNS.
+# Both run on one kept-alive wineserver on an Xvfb screen; medians of ROUNDS
+# runs (15 by default).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-runs=${RUNS:-15}
+runs=${ROUNDS:-15}
 
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw --target lumaroc -j"$(nproc)" >/dev/null
@@ -39,7 +40,12 @@ export LUMAROC_X_SCREEN=1920x1080x24
   b=$(measure "$baseline")
   rs=$(stat -c %s "$reader") bs=$(stat -c %s "$baseline")
   awk -v rs="$rs" -v bs="$bs" -v r="$r" -v b="$b" -v n="$runs" "BEGIN {
-    printf \"lumaroc.exe: %d bytes; minimal Win32 program: %d bytes (%.1fx)\\n\", rs, bs, rs / bs
-    printf \"start to exit under Wine (median of %d): lumaroc.exe %d ms, minimal Win32 program %d ms (%.2fx)\\n\", n, r, b, r / b
+    printf \"start to exit under Wine, median of %d runs\\n\", n
+    printf \"figure windows_exe_size = %d bytes\\n\", rs
+    printf \"figure windows_minimal_exe_size = %d bytes\\n\", bs
+    printf \"figure windows_exe_size_over_minimal = %.1f ×\\n\", rs / bs
+    printf \"figure windows_start_to_exit = %d ms\\n\", r
+    printf \"figure windows_minimal_start_to_exit = %d ms\\n\", b
+    printf \"figure windows_start_over_minimal = %.2f ×\\n\", r / b
   }"
 ' _ "$runs" "$reader" "$baseline"

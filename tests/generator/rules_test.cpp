@@ -1,12 +1,15 @@
 // The site's text rules: page window, heading identifiers and their link
-// forms, percent-encoding, word count, plain text, collation of terms.
+// forms, percent-encoding, word count, plain text, monograph bodies,
+// collation of terms.
 #include <gtest/gtest.h>
+#include <md4c-html.h>
 
 #include <string>
 #include <vector>
 
 #include "collate.h"
 #include "dates.h"
+#include "markdown.h"
 #include "pager.h"
 #include "text.h"
 
@@ -67,6 +70,56 @@ TEST(PlainText, BlocksLinesHeadingsRunOnCellsSpaced) {
             "时间(分钟) 流动相A(%)\n0~12 19→36");
   EXPECT_EQ(plain_text("<p>含（$\\ce{C27H30O16}$）</p>"), "含（$\\ce{C27H30O16}$）");
   EXPECT_EQ(plain_text("<h2 id=\"x\">快捷键</h2>\nALT +  -->:反撤销<br><br>\nF11"), "快捷键 ALT +  -->:反撤销\nF11");
+}
+
+// What the body walk over md4c's parser gives must equal what the rendered
+// HTML gives: its plain text, the h3 headings' text, the third paragraph.
+std::string rendered(const std::string& md) {
+  std::string html;
+  md_html(md.data(), static_cast<MD_SIZE>(md.size()),
+          [](const MD_CHAR* t, MD_SIZE n, void* out) { static_cast<std::string*>(out)->append(t, n); }, &html,
+          MD_DIALECT_COMMONMARK, MD_HTML_FLAG_SKIP_UTF8_BOM);
+  return html;
+}
+
+std::vector<std::string> inner_texts(const std::string& html, const std::string& open, const std::string& close) {
+  std::vector<std::string> out;
+  for (auto at = html.find(open); at != std::string::npos; at = html.find(open, at + 1)) {
+    const auto end = html.find(close, at);
+    out.push_back(strip_tags(html.substr(at + open.size(), end - at - open.size())));
+  }
+  return out;
+}
+
+TEST(MonographBody, ParserWalkAgreesWithTheRenderedHtml) {
+  const std::vector<std::string> cases = {
+      "**Sɑnqi**\n\nPanax notoginseng\n\n本品为五加科植物  \n三七的干燥根。\n\n### 【性状】\n\n本品*呈*类圆锥形，\n长 1~6cm。\n",
+      "**A**\n\nB\n\nC &amp; D &copy; &#x4E09; &bogus; `a<b>`\n\n### x *y* `z`\n\n- one\n- two\n\n1. loose\n\n2. list\n",
+      "**A**\n\nB\n\n<br>origin with raw <b>html</b>\n\n<table>\n  <tr><th>时间</th>\n    <td>1</td></tr>\n</table>\n\n   text after\n",
+      "**A**\n\nB\n\nC ![alt *text*](i.png) D\n\n***\n  <div>\n   indented</div>\n\n> quote\n> more\n\n    code\n      block\n\n### 【鉴别】（1）\n",
+      "no paragraphs at all\n===\n\n```\nfenced\n```\n",
+  };
+  for (const auto& md : cases) {
+    SCOPED_TRACE(md);
+    const auto html = rendered(md);
+    const auto body = render_body(md);
+    EXPECT_EQ(body.plain, plain_text(html));
+    std::vector<std::string> headings;
+    for (const auto& h : body.headings) headings.push_back(h.text);
+    EXPECT_EQ(headings, inner_texts(html, "<h3>", "</h3>"));
+    const auto paragraphs = inner_texts(html, "<p>", "</p>");
+    EXPECT_EQ(body.summary, paragraphs.size() > 2 ? trim(reduce_math(paragraphs[2])) : "");
+  }
+}
+
+TEST(MonographBody, HeadingsCarryIdentifiersAndHiddenAnchors) {
+  const auto body = render_body("**A**\n\nB\n\n### 【性状】 *x*\n");
+  ASSERT_EQ(body.headings.size(), 1u);
+  EXPECT_EQ(body.headings[0].id, "性状-x");
+  EXPECT_NE(body.html.find("<h3 id=\"性状-x\">【性状】 <em>x</em><a hidden class=\"anchor\" aria-hidden=\"true\" "
+                           "href=\"#性状-x\">#</a></h3>"),
+            std::string::npos)
+      << body.html;
 }
 
 TEST(ReduceMath, KeepsFormulaContent) {

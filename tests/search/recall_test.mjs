@@ -10,7 +10,7 @@
 //   node recall_test.mjs --repo <repo> --serve <lumaroc-serve> [--root <dir>]
 import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { main } from "./harness.mjs";
+import { main } from "../browser/harness.mjs";
 
 const SAMPLES_PER_LANGUAGE = { zh: 400, "zh-tw": 60 };
 const SEED = 20250917;

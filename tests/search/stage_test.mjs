@@ -1,18 +1,19 @@
-// The site stage's math-and-search step on a small generated site: what it
-// copies, what the index holds, and that a missing or failing indexer stops
-// the build with a message saying so.
+// The site stage's math and search steps on a small generated site: what
+// they copy, what the index holds, and that a missing package or a failing
+// indexer stops the build with a message saying so.
 //   node stage_test.mjs --repo <repo> --cmake <cmake>
 import { spawnSync } from "node:child_process";
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { after, test } from "node:test";
 import { gunzipSync } from "node:zlib";
-import { assert, assertEqual, parseArgs } from "./harness.mjs";
+import { assert, assertEqual, parseArgs } from "../browser/harness.mjs";
 
 const args = parseArgs(process.argv.slice(2));
 const here = dirname(fileURLToPath(import.meta.url));
-const script = join(args.repo, "site", "search", "stage.cmake");
+const steps = [join(args.repo, "site", "math", "stage.cmake"), join(args.repo, "site", "search", "stage.cmake")];
 const work = mkdtempSync(join(tmpdir(), "lumaroc-stage-"));
 
 function site(name) {
@@ -21,10 +22,16 @@ function site(name) {
   return dir;
 }
 
+// Both steps in the build's order; the first that fails stops the stage.
 function stage(publicDir, nodeModules) {
-  const r = spawnSync(args.cmake, [`-DPUBLIC_DIR=${publicDir}`, `-DNODE_MODULES=${nodeModules}`, "-P", script],
-    { encoding: "utf8" });
-  return { status: r.status, output: r.stdout + r.stderr };
+  let output = "";
+  for (const script of steps) {
+    const r = spawnSync(args.cmake, [`-DPUBLIC_DIR=${publicDir}`, `-DNODE_MODULES=${nodeModules}`, "-P", script],
+      { encoding: "utf8" });
+    output += r.stdout + r.stderr;
+    if (r.status !== 0) return { status: r.status, output };
+  }
+  return { status: 0, output };
 }
 
 // A pagefind .pf_ file: gzip around a 12-byte signature and JSON.
@@ -127,18 +134,5 @@ const cases = [
   }],
 ];
 
-let passed = 0;
-let failed = 0;
-for (const [name, body] of cases) {
-  try {
-    body();
-    passed++;
-    console.log(`ok   ${name}`);
-  } catch (e) {
-    failed++;
-    console.log(`FAIL ${name}\n     ${e.stack}`);
-  }
-}
-rmSync(work, { recursive: true, force: true });
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+after(() => rmSync(work, { recursive: true, force: true }));
+for (const [name, body] of cases) test(name, body);

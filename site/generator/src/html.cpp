@@ -1,4 +1,4 @@
-// The HTML writer; see html.h.
+// The markup writer; see html.h.
 #include "html.h"
 
 #include <nlohmann/json.hpp>
@@ -33,7 +33,8 @@ std::string escape(std::string_view text) {
   return out;
 }
 
-void Html::start_tag(std::string_view tag, std::initializer_list<Attr> attrs) {
+template <class Self>
+void MarkupWriter<Self>::start_tag(std::string_view tag, std::initializer_list<Attr> attrs) {
   out_ += '<';
   out_ += tag;
   for (const auto& a : attrs) {
@@ -44,40 +45,50 @@ void Html::start_tag(std::string_view tag, std::initializer_list<Attr> attrs) {
     out_ += escape(a.value);
     out_ += '"';
   }
-  out_ += '>';
 }
 
-Html& Html::open(std::string_view tag, std::initializer_list<Attr> attrs) {
+template <class Self>
+Self& MarkupWriter<Self>::open(std::string_view tag, std::initializer_list<Attr> attrs) {
   start_tag(tag, attrs);
-  return *this;
+  out_ += '>';
+  return self();
 }
 
-Html& Html::close(std::string_view tag) {
+template <class Self>
+Self& MarkupWriter<Self>::close(std::string_view tag) {
   out_ += "</";
   out_ += tag;
   out_ += '>';
-  return *this;
+  return self();
 }
 
-Html& Html::element(std::string_view tag, std::initializer_list<Attr> attrs, std::string_view content) {
-  start_tag(tag, attrs);
+template <class Self>
+Self& MarkupWriter<Self>::element(std::string_view tag, std::initializer_list<Attr> attrs, std::string_view content) {
+  open(tag, attrs);
   out_ += escape(content);
   return close(tag);
 }
 
-Html& Html::empty(std::string_view tag, std::initializer_list<Attr> attrs) {
+template <class Self>
+Self& MarkupWriter<Self>::empty(std::string_view tag, std::initializer_list<Attr> attrs) {
   start_tag(tag, attrs);
-  return *this;
+  out_ += Self::kVoidEnd;
+  return self();
 }
 
-Html& Html::text(std::string_view content) {
+template <class Self>
+Self& MarkupWriter<Self>::text(std::string_view content) {
   out_ += escape(content);
-  return *this;
+  return self();
 }
 
-Html& Html::raw(std::string_view markup) {
+template <class Self>
+Self& MarkupWriter<Self>::raw(std::string_view markup) {
   out_ += markup;
-  return *this;
+  return self();
 }
+
+template class MarkupWriter<Html>;
+template class MarkupWriter<Xml>;
 
 }  // namespace lumaroc::site

@@ -1,5 +1,5 @@
-// A small HTML writer: text and attribute values are escaped by default;
-// raw markup goes through raw(), a deliberate and visible call.
+// A small HTML and XML writer: text and attribute values are escaped by
+// default; raw markup goes through raw(), a deliberate and visible call.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
@@ -24,23 +24,42 @@ std::string escape(std::string_view text);
 // inside a script element or markup without ending or starting a tag.
 std::string markup_safe_json(const nlohmann::ordered_json& value);
 
-class Html {
+// The writer of both markups; Self (Html or Xml) says how a void element
+// ends. Methods return Self so that calls chain.
+template <class Self>
+class MarkupWriter {
  public:
-  Html& open(std::string_view tag, std::initializer_list<Attr> attrs = {});
-  Html& close(std::string_view tag);
+  Self& open(std::string_view tag, std::initializer_list<Attr> attrs = {});
+  Self& close(std::string_view tag);
   // An element with escaped text content: <tag ...>text</tag>.
-  Html& element(std::string_view tag, std::initializer_list<Attr> attrs, std::string_view text);
-  // A void element: <meta ...>.
-  Html& empty(std::string_view tag, std::initializer_list<Attr> attrs);
-  Html& text(std::string_view text);
-  Html& raw(std::string_view markup);
-  Html& nl() { out_ += '\n'; return *this; }
+  Self& element(std::string_view tag, std::initializer_list<Attr> attrs, std::string_view text);
+  // A void element: <meta ...> in HTML, <link .../> in XML.
+  Self& empty(std::string_view tag, std::initializer_list<Attr> attrs);
+  Self& text(std::string_view text);
+  Self& raw(std::string_view markup);
+  Self& nl() { out_ += '\n'; return self(); }
   const std::string& str() const { return out_; }
   std::string take() { return std::move(out_); }
 
  private:
+  Self& self() { return static_cast<Self&>(*this); }
   void start_tag(std::string_view tag, std::initializer_list<Attr> attrs);
   std::string out_;
 };
+
+// Pages.
+class Html : public MarkupWriter<Html> {
+ public:
+  static constexpr std::string_view kVoidEnd = ">";
+};
+
+// Feeds and sitemaps.
+class Xml : public MarkupWriter<Xml> {
+ public:
+  static constexpr std::string_view kVoidEnd = "/>";
+};
+
+extern template class MarkupWriter<Html>;
+extern template class MarkupWriter<Xml>;
 
 }  // namespace lumaroc::site

@@ -2,6 +2,7 @@
 #include "markdown.h"
 
 #include <md4c-html.h>
+#include <md4c.h>
 
 #include "html.h"
 #include "text.h"
@@ -10,40 +11,176 @@ namespace lumaroc::site {
 
 namespace {
 
+// Blocks are counted from 0: the pinyin line, the Latin line, then the
+// origin paragraph that gives the summary.
+constexpr int kOriginParagraph = 2;
+
 void append(const MD_CHAR* text, MD_SIZE size, void* out) { static_cast<std::string*>(out)->append(text, size); }
 
-// The n-th (0-based) paragraph's inner HTML, or empty.
-std::string paragraph(std::string_view html, int n) {
-  std::size_t pos = 0;
-  for (int i = 0;; ++i) {
-    const auto open = html.find("<p>", pos);
-    if (open == std::string_view::npos) return {};
-    const auto close = html.find("</p>", open);
-    if (close == std::string_view::npos) return {};
-    if (i == n) return std::string(html.substr(open + 3, close - open - 3));
-    pos = close;
-  }
+std::string to_html(std::string_view markdown) {
+  std::string html;
+  md_html(markdown.data(), static_cast<MD_SIZE>(markdown.size()), append, &html, MD_DIALECT_COMMONMARK,
+          MD_HTML_FLAG_SKIP_UTF8_BOM);
+  return html;
 }
+
+// A character reference as the HTML renderer writes it: decoded where
+// md4c knows the name, escaped.
+std::string rendered_entity(std::string_view entity) {
+  const auto html = to_html(std::string(entity) + "\n");
+  const auto open = html.find("<p>");
+  const auto close = html.rfind("</p>");
+  if (open == std::string::npos || close == std::string::npos || close < open) return escape(entity);
+  return html.substr(open + 3, close - open - 3);
+}
+
+// What md4c's parser reports of a body, gathered in one walk: the level-3
+// headings' text, the plain text and the origin paragraph's text. Text is
+// kept escaped, as it stands in the rendered HTML, and decoded at the end.
+class BodyWalk {
+ public:
+  static int enter_block(MD_BLOCKTYPE type, void* detail, void* self) {
+    static_cast<BodyWalk*>(self)->block(type, detail, false);
+    return 0;
+  }
+  static int leave_block(MD_BLOCKTYPE type, void* detail, void* self) {
+    static_cast<BodyWalk*>(self)->block(type, detail, true);
+    return 0;
+  }
+  static int enter_span(MD_SPANTYPE type, void*, void* self) {
+    static_cast<BodyWalk*>(self)->span(type, false);
+    return 0;
+  }
+  static int leave_span(MD_SPANTYPE type, void*, void* self) {
+    static_cast<BodyWalk*>(self)->span(type, true);
+    return 0;
+  }
+  static int text(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* self) {
+    static_cast<BodyWalk*>(self)->text(type, std::string_view(text, size));
+    return 0;
+  }
+
+  std::vector<Heading> headings;
+  PlainText plain;
+  std::string origin;  // escaped, tags dropped
+
+ private:
+  void block(MD_BLOCKTYPE type, void* detail, bool leaving) {
+    // No tag of the renderer's stands for these (a rule is one opening tag).
+    if (type == MD_BLOCK_DOC || type == MD_BLOCK_HTML || (type == MD_BLOCK_HR && leaving)) return;
+    switch (type) {
+      case MD_BLOCK_H:
+        if (static_cast<MD_BLOCK_H_DETAIL*>(detail)->level == 3) heading(leaving);
+        break;
+      case MD_BLOCK_P:
+        if (!leaving) in_origin_ = paragraphs_++ == kOriginParagraph;
+        else in_origin_ = false;
+        break;
+      default:
+        break;
+    }
+    const auto name = block_tag(type, detail);
+    plain.tag(name, leaving);
+    // The renderer ends a line after every block tag but the openings of
+    // those that hold text directly.
+    const bool holds_text = type == MD_BLOCK_LI || type == MD_BLOCK_H || type == MD_BLOCK_CODE ||
+                            type == MD_BLOCK_P || type == MD_BLOCK_TH || type == MD_BLOCK_TD;
+    if (leaving || !holds_text) plain.text("\n");
+  }
+
+  static std::string block_tag(MD_BLOCKTYPE type, void* detail) {
+    switch (type) {
+      case MD_BLOCK_QUOTE: return "blockquote";
+      case MD_BLOCK_UL: return "ul";
+      case MD_BLOCK_OL: return "ol";
+      case MD_BLOCK_LI: return "li";
+      case MD_BLOCK_HR: return "hr";
+      case MD_BLOCK_H: return "h" + std::to_string(static_cast<MD_BLOCK_H_DETAIL*>(detail)->level);
+      case MD_BLOCK_CODE: return "code";
+      case MD_BLOCK_P: return "p";
+      case MD_BLOCK_TABLE: return "table";
+      case MD_BLOCK_THEAD: return "thead";
+      case MD_BLOCK_TBODY: return "tbody";
+      case MD_BLOCK_TR: return "tr";
+      case MD_BLOCK_TH: return "th";
+      case MD_BLOCK_TD: return "td";
+      default: return {};
+    }
+  }
+
+  void heading(bool leaving) {
+    in_heading_ = !leaving;
+    if (!leaving) return;
+    Heading h{decode_entities(heading_), {}};
+    h.id = heading_id(h.text);
+    headings.push_back(std::move(h));
+    heading_.clear();
+  }
+
+  void span(MD_SPANTYPE type, bool leaving) {
+    // An image is one tag in HTML: its description stands in an attribute.
+    if (type == MD_SPAN_IMG) image_depth_ += leaving ? -1 : 1;
+    plain.tag(type == MD_SPAN_IMG ? "img" : "span", leaving);
+  }
+
+  void text(MD_TEXTTYPE type, std::string_view text) {
+    if (image_depth_ > 0) return;
+    std::string escaped;
+    switch (type) {
+      case MD_TEXT_HTML:
+        plain.html(text);
+        keep(drop_tags(text));
+        return;
+      case MD_TEXT_BR:
+        plain.tag("br", false);
+        plain.text("\n");
+        keep("\n");
+        return;
+      case MD_TEXT_SOFTBR:
+        escaped = "\n";
+        break;
+      case MD_TEXT_NULLCHAR:
+        escaped = "\xEF\xBF\xBD";
+        break;
+      case MD_TEXT_ENTITY:
+        escaped = rendered_entity(text);
+        break;
+      default:
+        escaped = escape(text);
+        break;
+    }
+    plain.text(escaped);
+    keep(escaped);
+  }
+
+  // Text of the heading or the origin paragraph being read.
+  void keep(std::string_view escaped) {
+    if (in_heading_) heading_ += escaped;
+    if (in_origin_) origin += escaped;
+  }
+
+  std::string heading_;
+  bool in_heading_ = false;
+  bool in_origin_ = false;
+  int paragraphs_ = 0;
+  int image_depth_ = 0;
+};
 
 }  // namespace
 
-std::string add_heading_anchors(std::string_view html, std::vector<Heading>& headings) {
+std::string add_heading_anchors(std::string_view html, const std::vector<Heading>& headings) {
   std::string out;
   out.reserve(html.size() + 256);
   std::size_t pos = 0;
-  for (;;) {
+  for (const auto& h : headings) {
     const auto open = html.find("<h3>", pos);
     if (open == std::string_view::npos) break;
     const auto close = html.find("</h3>", open);
     if (close == std::string_view::npos) break;
-    const auto inner = html.substr(open + 4, close - open - 4);
-    Heading h{strip_tags(inner), {}};
-    h.id = heading_id(h.text);
-    out.append(html.substr(pos, open - pos));
-    out += "<h3 id=\"" + escape(h.id) + "\">";
-    out.append(inner);
-    out += "<a hidden class=\"anchor\" aria-hidden=\"true\" href=\"#" + escape(h.id) + "\">#</a></h3>";
-    headings.push_back(std::move(h));
+    Html tagged;
+    tagged.raw(html.substr(pos, open - pos)).open("h3", {{"id", h.id}}).raw(html.substr(open + 4, close - open - 4));
+    tagged.open("a", {flag("hidden"), {"class", "anchor"}, {"aria-hidden", "true"}, {"href", "#" + h.id}}).text("#");
+    out += tagged.close("a").close("h3").take();
     pos = close + 5;
   }
   out.append(html.substr(pos));
@@ -51,14 +188,22 @@ std::string add_heading_anchors(std::string_view html, std::vector<Heading>& hea
 }
 
 RenderedBody render_body(std::string_view markdown) {
-  std::string html;
-  md_html(markdown.data(), static_cast<MD_SIZE>(markdown.size()), append, &html, MD_DIALECT_COMMONMARK,
-          MD_HTML_FLAG_SKIP_UTF8_BOM);
+  BodyWalk walk;
+  const MD_PARSER parser{0,
+                         MD_DIALECT_COMMONMARK,
+                         BodyWalk::enter_block,
+                         BodyWalk::leave_block,
+                         BodyWalk::enter_span,
+                         BodyWalk::leave_span,
+                         BodyWalk::text,
+                         nullptr,
+                         nullptr};
+  md_parse(markdown.data(), static_cast<MD_SIZE>(markdown.size()), &parser, &walk);
   RenderedBody body;
-  body.plain = plain_text(html);
-  // Blocks: pinyin line, Latin line, then the origin paragraph.
-  body.summary = trim(reduce_math(strip_tags(paragraph(html, 2))));
-  body.html = add_heading_anchors(html, body.headings);
+  body.plain = walk.plain.finish();
+  body.summary = trim(reduce_math(decode_entities(walk.origin)));
+  body.headings = std::move(walk.headings);
+  body.html = add_heading_anchors(to_html(markdown), body.headings);
   return body;
 }
 

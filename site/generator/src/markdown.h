@@ -19,8 +19,8 @@ struct RenderedBody {
 
 RenderedBody render_body(std::string_view markdown);
 
-// Adds identifiers and hidden anchor marks to the h3 headings of rendered
-// HTML and lists them.
-std::string add_heading_anchors(std::string_view html, std::vector<Heading>& headings);
+// Gives the h3 headings of rendered HTML, in order, the identifiers of
+// `headings` and hidden anchor marks.
+std::string add_heading_anchors(std::string_view html, const std::vector<Heading>& headings);
 
 }  // namespace lumaroc::site

@@ -82,6 +82,13 @@ struct Page {
   const Monograph* monograph = nullptr;
 };
 
+// A JSON-LD script element.
+std::string json_ld(const json& data) {
+  Html h;
+  h.open("script", {{"type", "application/ld+json"}}).raw(markup_safe_json(data)).close("script").nl();
+  return h.take();
+}
+
 // A page at its own address URL ("/zh/.../"), written to URL/index.html.
 Page page_at(Kind kind, const std::string& url) {
   Page p;
@@ -152,9 +159,19 @@ class Renderer {
   // ---- frame ----
 
   void head(Html& h, const LanguageSite& ls, const Page& p) const {
-    const auto& s = site_.settings;
-    const auto& a = site_.assets;
     h.raw("<head>\n");
+    head_basics(h, p);
+    head_links(h, p);
+    head_scripts(h, p);
+    open_graph(h, ls, p);
+    h.raw(p.jsonld);
+    search_filters(h, p);
+    h.raw("</head>\n");
+  }
+
+  // Character set, title, description and the other plain metas.
+  void head_basics(Html& h, const Page& p) const {
+    const auto& s = site_.settings;
     if (p.kind == Kind::home) h.empty("meta", {{"name", "generator"}, {"content", s.generator + " " + s.generator_version}}).nl();
     h.empty("meta", {{"charset", "utf-8"}}).nl();
     h.empty("meta", {{"http-equiv", "X-UA-Compatible"}, {"content", "IE=edge"}}).nl();
@@ -164,6 +181,12 @@ class Renderer {
     if (p.keywords) h.empty("meta", {{"name", "keywords"}, {"content", *p.keywords}}).nl();
     h.empty("meta", {{"name", "description"}, {"content", p.description}}).nl();
     h.empty("meta", {{"name", "author"}, {"content", s.author}}).nl();
+  }
+
+  // Canonical address, style sheet, icons, feeds and language alternates.
+  void head_links(Html& h, const Page& p) const {
+    const auto& s = site_.settings;
+    const auto& a = site_.assets;
     h.empty("link", {{"rel", "canonical"}, {"href", encode_link(p.canonical)}}).nl();
     h.empty("link", {{"crossorigin", "anonymous"},
                      {"href", "/assets/css/stylesheet." + a.stylesheet.fp.hex + ".css"},
@@ -189,6 +212,12 @@ class Renderer {
       h.empty("link", {{"rel", "alternate"}, {"type", "application/json"}, {"href", encode_link(p.url + "index.json")}, {"title", "json"}}).nl();
     for (const auto& [lang, url] : p.alternates)
       h.empty("link", {{"rel", "alternate"}, {"hreflang", lang}, {"href", encode_link(url)}}).nl();
+  }
+
+  // The early theme script, the math and search files where the page needs
+  // them, and the table-of-contents shortcut.
+  void head_scripts(Html& h, const Page& p) const {
+    const auto& a = site_.assets;
     h.raw("<noscript><style>#theme-toggle, .top-link { display: none; }</style></noscript>\n");
     inline_script(h, a.inline_scripts.at("theme-early.js"));
     if (p.kind == Kind::monograph && p.monograph->has_math) {
@@ -204,6 +233,11 @@ class Renderer {
     }
     h.open("script", {{"crossorigin", "anonymous"}, {"src", "/js/toc-shortcut.min." + a.toc_script.fp.hex + ".js"},
                       {"integrity", a.toc_script.fp.integrity}}).close("script").nl();
+  }
+
+  // Open Graph, article and Twitter card metas.
+  void open_graph(Html& h, const LanguageSite& ls, const Page& p) const {
+    const auto& s = site_.settings;
     const std::string og_title = p.title.empty() ? s.title : p.title;
     const bool article = p.kind == Kind::monograph || p.kind == Kind::search || p.kind == Kind::archives ||
                          p.kind == Kind::instructions;
@@ -213,31 +247,36 @@ class Renderer {
     h.empty("meta", {{"property", "og:description"}, {"content", p.og_description}}).nl();
     h.empty("meta", {{"property", "og:locale"}, {"content", ls.lang.og_locale}}).nl();
     h.empty("meta", {{"property", "og:type"}, {"content", article ? "article" : "website"}}).nl();
-    if (const auto* m = p.monograph) {
-      const auto date = iso8601(m->date);
-      h.empty("meta", {{"property", "article:section"}, {"content", "cloudhub"}}).nl();
-      h.empty("meta", {{"property", "article:published_time"}, {"content", date}}).nl();
-      h.empty("meta", {{"property", "article:modified_time"}, {"content", date}}).nl();
-      for (const auto& t : m->tags) h.empty("meta", {{"property", "article:tag"}, {"content", t}}).nl();
-      int shown = 0;
-      for (const auto& other : ls.monographs) {
-        if (shown == 7) break;
-        if (other.series != m->series) continue;
-        ++shown;
-        if (&other == m) continue;
-        h.empty("meta", {{"property", "og:see_also"}, {"content", encode_link(monograph_url(ls.lang.code, other))}}).nl();
-      }
-    }
+    if (p.monograph) article_metas(h, ls, *p.monograph);
     h.empty("meta", {{"name", "twitter:card"}, {"content", "summary"}}).nl();
     h.empty("meta", {{"name", "twitter:title"}, {"content", og_title}}).nl();
     h.empty("meta", {{"name", "twitter:description"}, {"content", p.og_description}}).nl();
-    h.raw(p.jsonld);
-    if (const auto* m = p.monograph) {
-      h.empty("meta", {{"data-pagefind-filter", "category[content]"}, {"content", m->category}}).nl();
-      h.empty("meta", {{"data-pagefind-filter", "series[content]"}, {"content", m->series}}).nl();
-      for (const auto& t : m->tags) h.empty("meta", {{"data-pagefind-filter", "tag[content]"}, {"content", t}}).nl();
+  }
+
+  // A monograph's dates and tags, and up to six others of its series.
+  void article_metas(Html& h, const LanguageSite& ls, const Monograph& m) const {
+    const auto date = iso8601(m.date);
+    h.empty("meta", {{"property", "article:section"}, {"content", "cloudhub"}}).nl();
+    h.empty("meta", {{"property", "article:published_time"}, {"content", date}}).nl();
+    h.empty("meta", {{"property", "article:modified_time"}, {"content", date}}).nl();
+    for (const auto& t : m.tags) h.empty("meta", {{"property", "article:tag"}, {"content", t}}).nl();
+    int shown = 0;
+    for (const auto& other : ls.monographs) {
+      if (shown == 7) break;
+      if (other.series != m.series) continue;
+      ++shown;
+      if (&other == &m) continue;
+      h.empty("meta", {{"property", "og:see_also"}, {"content", encode_link(monograph_url(ls.lang.code, other))}}).nl();
     }
-    h.raw("</head>\n");
+  }
+
+  // The search index's filters of a monograph.
+  static void search_filters(Html& h, const Page& p) {
+    const auto* m = p.monograph;
+    if (!m) return;
+    h.empty("meta", {{"data-pagefind-filter", "category[content]"}, {"content", m->category}}).nl();
+    h.empty("meta", {{"data-pagefind-filter", "series[content]"}, {"content", m->series}}).nl();
+    for (const auto& t : m->tags) h.empty("meta", {{"data-pagefind-filter", "tag[content]"}, {"content", t}}).nl();
   }
 
   static void inline_script(Html& h, const std::string& text) {
@@ -362,7 +401,7 @@ class Renderer {
     for (const auto& [name, url] : items)
       list.push_back({{"@type", "ListItem"}, {"position", pos++}, {"name", name}, {"item", encode_link(url)}});
     json j = {{"@context", "https://schema.org"}, {"@type", "BreadcrumbList"}, {"itemListElement", list}};
-    return "<script type=\"application/ld+json\">" + markup_safe_json(j) + "</script>\n";
+    return json_ld(j);
   }
 
   std::string blog_posting(const LanguageSite& ls, const std::string& title, const std::string& description,
@@ -384,7 +423,7 @@ class Renderer {
                {{"@type", "Organization"},
                 {"name", site_.settings.title},
                 {"logo", {{"@type", "ImageObject"}, {"url", site_.settings.publisher_logo}}}}}};
-    return "<script type=\"application/ld+json\">" + markup_safe_json(j) + "</script>\n";
+    return json_ld(j);
   }
 
   void entry(Html& h, const std::string& title, const std::string& summary, const std::string& url, bool tag) const {
@@ -441,266 +480,297 @@ class Renderer {
   // ---- page kinds ----
 
   void language(const LanguageSite& ls) {
-    const auto& L = ls.lang;
-    const auto& code = L.code;
-    const auto home = home_url(code);
-    const auto& title = site_.settings.title;
-
-    {  // home page
-      Page p = page_at(Kind::home, home);
-      p.description = p.og_description = L.description;
-      p.feed = home + "index.xml";
-      p.alternates = paired("");
-      Html h;
-      h.open("div", {{"class", "profile"}}).nl().open("div", {{"class", "profile_inner"}}).nl().open("h1");
-      for (int row = 0; row < 4; ++row) {
-        if (row > 0) h.raw("<br>");
-        for (std::size_t col = 0; col < L.motto_columns.size(); ++col) {
-          const auto& phrase = L.motto_columns[col];
-          std::size_t i = 0;
-          char32_t cp = 0;
-          for (int k = 0; k <= row; ++k) cp = next_code_point(phrase, i);
-          std::string ch;
-          append_utf8(ch, cp);
-          if (col > 0) h.text("\u3000");
-          h.text(ch);
-        }
-      }
-      h.close("h1").nl().raw("<span></span>\n<div class=\"social-icons\"></div>\n").close("div").nl().close("div").nl();
-      p.main = h.take();
-      json org = {{"@context", "https://schema.org"}, {"@type", "Organization"}, {"name", title},
-                  {"url", encode_link(home)}, {"description", L.description}, {"logo", site_.settings.publisher_logo},
-                  {"sameAs", json::array()}};
-      p.jsonld = "<script type=\"application/ld+json\">" + markup_safe_json(org) + "</script>\n";
-      emit(ls, p);
-    }
-
-    // Section lists.
-    for (std::size_t si = 0; si < site_.sections.size(); ++si) {
-      const auto& sec = site_.sections[si];
-      const auto url = section_url(code, sec);
-      const auto& stitle = sec.title.at(code);
-      Page p = page_at(Kind::section, url);
-      p.title = stitle;
-      p.description = stitle + " - " + title;
-      p.og_description = L.description;
-      p.keywords = "";
-      p.feed = url + "index.xml";
-      p.alternates = paired(url.substr(code.size() + 2));
-      std::vector<Entry> entries;
-      for (int c : sec.children) {
-        const auto& child = site_.sections[static_cast<std::size_t>(c)];
-        entries.push_back({child.title.at(code), "", section_url(code, child)});
-      }
-      for (const auto& m : ls.monographs)
-        if (m.section == static_cast<int>(si)) entries.push_back({m.title, m.summary, monograph_url(code, m)});
-      Html h;
-      h.open("header", {{"class", "page-header"}}).nl();
-      auto trail = section_trail(ls, static_cast<int>(si), false);
-      trail.insert(trail.begin(), {L.label("breadcrumb_home"), home});
-      breadcrumbs(h, trail);
-      h.element("h1", {}, stitle).nl().close("header").nl();
-      p.jsonld = breadcrumb_list(section_trail(ls, static_cast<int>(si), true));
-      list_pages(ls, p, h.take(), entries, false);
-    }
-
-    // Monograph pages.
-    for (const auto& m : ls.monographs) {
-      const auto url = monograph_url(code, m);
-      Page p = page_at(Kind::monograph, url);
-      p.monograph = &m;
-      p.title = m.title;
-      p.description = p.og_description = m.description;
-      std::string kw;
-      for (const auto& t : m.tags) kw += (kw.empty() ? "" : ", ") + t;
-      p.keywords = kw;
-      p.alternates = m.translated ? paired(url.substr(code.size() + 2)) : alone(ls, url);
-      Html h;
-      h.open("article", {{"class", "post-single"}}).nl();
-      h.open("header", {{"class", "post-header"}}).nl();
-      auto crumbs = section_trail(ls, m.section, true);
-      auto trail = crumbs;
-      trail.insert(trail.begin(), {L.label("breadcrumb_home"), home});
-      breadcrumbs(h, trail);
-      h.element("h1", {{"class", "post-title entry-hint-parent"}}, m.title).nl();
-      h.element("div", {{"class", "post-description"}}, m.description).nl();
-      h.close("header").nl();
-      h.open("details", {{"class", "toc"}}).nl();
-      h.open("summary", {{"accesskey", "c"}, {"title", "(Alt + C)"}});
-      h.element("span", {{"class", "title"}}, L.label("toc")).close("summary").nl();
-      h.open("div", {{"class", "inner"}}).open("ul").nl();
-      for (const auto& hd : m.headings)
-        h.open("li").element("a", {{"href", "#" + encode_fragment(hd.id)}, {"aria-label", hd.text}}, hd.text).close("li").nl();
-      h.close("ul").close("div").nl().close("details").nl();
-      h.open("div", {{"class", "post-content md-content"}}).nl().raw(m.body_html).close("div").nl();
-      h.open("footer", {{"class", "post-footer"}}).nl().open("ul", {{"class", "post-tags"}}).nl();
-      for (const auto& t : m.tags)
-        h.open("li").element("a", {{"href", encode_link(term_url(code, "tags", t))}}, t).close("li").nl();
-      h.close("ul").nl().close("footer").nl().close("article").nl();
-      p.main = h.take();
-      crumbs.emplace_back(m.title, url);
-      p.jsonld = breadcrumb_list(crumbs) + blog_posting(ls, m.title, m.description, m.tags, m.plain, m.date, url);
-      emit(ls, p);
-    }
-
-    // Taxonomy indexes and term pages.
+    home_page(ls);
+    for (std::size_t si = 0; si < site_.sections.size(); ++si) section_pages(ls, static_cast<int>(si));
+    for (const auto& m : ls.monographs) monograph_page(ls, m);
     for (const auto& tax : ls.taxonomies) {
-      const auto& label = L.label(tax.key);
-      const auto turl = taxonomy_url(code, tax.key);
-      Page p = page_at(Kind::taxonomy, turl);
-      p.title = label;
-      p.description = p.og_description = L.description;
-      p.keywords = "";
-      p.feed = turl + "index.xml";
-      p.alternates = paired(tax.key + "/");
-      Html h;
-      h.open("header", {{"class", "page-header"}}).element("h1", {}, label).close("header").nl();
-      h.open("ul", {{"class", "terms-tags"}}).nl();
-      for (const auto& term : tax.terms) {
-        h.open("li").open("a", {{"href", encode_link(term_url(code, tax.key, term.name))}}).text(term.name).text(" ");
-        h.raw("<sup><strong><sup>" + std::to_string(term.pages.size()) + "</sup></strong></sup>").text(" ");
-        h.close("a").close("li").nl();
-      }
-      h.close("ul").nl();
-      p.main = h.take();
-      emit(ls, p);
-
-      for (const auto& term : tax.terms) {
-        const auto url = term_url(code, tax.key, term.name);
-        Page tp = page_at(Kind::term, url);
-        tp.title = term.name;
-        tp.description = tp.og_description = L.description;
-        tp.keywords = "";
-        tp.feed = url + "index.xml";
-        tp.alternates = term_in_other_language(site_, ls, tax.key, term.name) ? paired(url.substr(code.size() + 2)) : alone(ls, url);
-        Html th;
-        th.open("header", {{"class", "page-header"}}).nl();
-        breadcrumbs(th, {{L.label("breadcrumb_home"), home}, {label, turl}});
-        th.element("h1", {}, term.name).nl().close("header").nl();
-        std::vector<Entry> entries;
-        for (const auto* m : term.pages) entries.push_back({m->title, m->summary, monograph_url(code, *m)});
-        list_pages(ls, tp, th.take(), entries, true);
-      }
+      taxonomy_page(ls, tax);
+      for (const auto& term : tax.terms) term_pages(ls, tax, term);
     }
-
-    special_pages(ls);
+    archives_page(ls);
+    search_page(ls);
+    instructions_page(ls);
+    not_found_page(ls);
   }
 
-  void special_pages(const LanguageSite& ls) {
+  // The motto in columns, one character of each phrase a row.
+  void home_page(const LanguageSite& ls) {
+    const auto& L = ls.lang;
+    const auto home = home_url(L.code);
+    Page p = page_at(Kind::home, home);
+    p.description = p.og_description = L.description;
+    p.feed = home + "index.xml";
+    p.alternates = paired("");
+    Html h;
+    h.open("div", {{"class", "profile"}}).nl().open("div", {{"class", "profile_inner"}}).nl().open("h1");
+    for (int row = 0; row < 4; ++row) {
+      if (row > 0) h.raw("<br>");
+      for (std::size_t col = 0; col < L.motto_columns.size(); ++col) {
+        const auto& phrase = L.motto_columns[col];
+        std::size_t i = 0;
+        char32_t cp = 0;
+        for (int k = 0; k <= row; ++k) cp = next_code_point(phrase, i);
+        std::string ch;
+        append_utf8(ch, cp);
+        if (col > 0) h.text("\u3000");
+        h.text(ch);
+      }
+    }
+    h.close("h1").nl().raw("<span></span>\n<div class=\"social-icons\"></div>\n").close("div").nl().close("div").nl();
+    p.main = h.take();
+    json org = {{"@context", "https://schema.org"}, {"@type", "Organization"}, {"name", site_.settings.title},
+                {"url", encode_link(home)}, {"description", L.description}, {"logo", site_.settings.publisher_logo},
+                {"sameAs", json::array()}};
+    p.jsonld = json_ld(org);
+    emit(ls, p);
+  }
+
+  // A section's list: its child sections, then its own monographs.
+  void section_pages(const LanguageSite& ls, int si) {
     const auto& L = ls.lang;
     const auto& code = L.code;
-    const auto home = home_url(code);
-    // A page of its own at HOME/NAME/ with its twin of the same name in the
-    // other language; its description is the name.
-    auto named_page = [&](Kind kind, const std::string& name, std::string title) {
-      Page p = page_at(kind, home + name + "/");
-      p.title = std::move(title);
-      p.description = p.og_description = name;
-      p.keywords = "";
-      p.alternates = paired(name + "/");
-      return p;
-    };
-
-    {  // archives
-      Page p = named_page(Kind::archives, "archives", L.label("archives"));
-      Html body;
-      std::vector<const Monograph*> newest;
-      for (const auto& m : ls.monographs) newest.push_back(&m);
-      std::stable_sort(newest.begin(), newest.end(), [](const Monograph* a, const Monograph* b) {
-        return a->date != b->date ? a->date > b->date : a->order > b->order;
-      });
-      for (std::size_t i = 0; i < newest.size();) {
-        const int year = newest[i]->date.year;
-        std::size_t year_end = i;
-        while (year_end < newest.size() && newest[year_end]->date.year == year) ++year_end;
-        const auto y = std::to_string(year);
-        body.open("div", {{"class", "archive-year"}}).nl();
-        body.open("h2", {{"class", "archive-year-header"}, {"id", y}});
-        body.element("a", {{"class", "archive-header-link"}, {"href", "#" + y}}, y);
-        body.element("sup", {{"class", "archive-count"}}, "\u00A0" + std::to_string(year_end - i)).close("h2").nl();
-        for (std::size_t j = i; j < year_end;) {
-          const int month = newest[j]->date.month;
-          std::size_t month_end = j;
-          while (month_end < year_end && newest[month_end]->date.month == month) ++month_end;
-          const auto& mname = L.months[static_cast<std::size_t>(month - 1)];
-          const auto id = y + "-" + mname;
-          body.open("div", {{"class", "archive-month"}}).nl();
-          body.open("h3", {{"class", "archive-month-header"}, {"id", id}});
-          body.element("a", {{"class", "archive-header-link"}, {"href", "#" + encode_fragment(id)}}, mname);
-          body.element("sup", {{"class", "archive-count"}}, "\u00A0" + std::to_string(month_end - j)).close("h3").nl();
-          body.open("div", {{"class", "archive-posts"}}).nl();
-          for (std::size_t k = j; k < month_end; ++k) {
-            const auto* m = newest[k];
-            body.open("div", {{"class", "archive-entry"}}).nl();
-            body.element("h3", {{"class", "archive-entry-title entry-hint-parent"}}, m->title).nl();
-            body.open("div", {{"class", "archive-meta"}})
-                .element("span", {{"title", long_form(m->date)}}, chinese_form(m->date))
-                .close("div")
-                .nl();
-            body.open("a", {{"class", "entry-link"}, {"aria-label", "post link to " + m->title},
-                            {"href", encode_link(monograph_url(code, *m))}}).close("a").nl();
-            body.close("div").nl();
-          }
-          body.close("div").nl().close("div").nl();
-          j = month_end;
-        }
-        body.close("div").nl();
-        i = year_end;
-      }
-      const auto archive_html = body.take();
-      Html h;
-      h.open("header", {{"class", "page-header"}}).element("h1", {}, p.title).close("header").nl();
-      h.raw(archive_html);
-      p.main = h.take();
-      p.jsonld = breadcrumb_list({{p.title, p.url}}) +
-                 blog_posting(ls, p.title, p.description, {}, plain_text(archive_html), std::nullopt, p.url);
-      emit(ls, p);
+    const auto& sec = site_.sections[static_cast<std::size_t>(si)];
+    const auto url = section_url(code, sec);
+    const auto& stitle = sec.title.at(code);
+    Page p = page_at(Kind::section, url);
+    p.title = stitle;
+    p.description = stitle + " - " + site_.settings.title;
+    p.og_description = L.description;
+    p.keywords = "";
+    p.feed = url + "index.xml";
+    p.alternates = paired(url.substr(code.size() + 2));
+    std::vector<Entry> entries;
+    for (int c : sec.children) {
+      const auto& child = site_.sections[static_cast<std::size_t>(c)];
+      entries.push_back({child.title.at(code), "", section_url(code, child)});
     }
+    for (const auto& m : ls.monographs)
+      if (m.section == si) entries.push_back({m.title, m.summary, monograph_url(code, m)});
+    Html h;
+    h.open("header", {{"class", "page-header"}}).nl();
+    auto trail = section_trail(ls, si, false);
+    trail.insert(trail.begin(), {L.label("breadcrumb_home"), home_url(code)});
+    breadcrumbs(h, trail);
+    h.element("h1", {}, stitle).nl().close("header").nl();
+    p.jsonld = breadcrumb_list(section_trail(ls, si, true));
+    list_pages(ls, p, h.take(), entries, false);
+  }
 
-    {  // search
-      Page p = named_page(Kind::search, "search", L.label("search_title"));
-      const auto& other = other_code(ls);
-      const auto* other_ls = site_.language(other);
-      const std::string& other_name = other_ls ? other_ls->lang.switch_name : other;
-      Html h;
-      h.open("header", {{"class", "page-header"}}).nl();
-      h.open("h1").text(p.title).raw(kMagnifier).close("h1").nl();
-      h.open("div", {{"class", "post-meta"}}).element("span", {}, L.label("language"));
-      h.open("ul", {{"class", "i18n_list"}}).open("li");
-      h.element("a", {{"href", encode_link(home_url(other) + "search/")}}, other_name);
-      h.close("li").close("ul").close("div").nl().close("header").nl();
-      h.raw("<div id=\"search\" class=\"searchbox\"></div>\n");
-      inline_script(h, site_.assets.search_start);
-      p.main = h.take();
-      p.jsonld = breadcrumb_list({{p.title, p.url}}) +
-                 blog_posting(ls, p.title, p.description, {}, "", std::nullopt, p.url);
-      emit(ls, p);
-    }
+  void monograph_page(const LanguageSite& ls, const Monograph& m) {
+    const auto& L = ls.lang;
+    const auto& code = L.code;
+    const auto url = monograph_url(code, m);
+    Page p = page_at(Kind::monograph, url);
+    p.monograph = &m;
+    p.title = m.title;
+    p.description = p.og_description = m.description;
+    std::string kw;
+    for (const auto& t : m.tags) kw += (kw.empty() ? "" : ", ") + t;
+    p.keywords = kw;
+    p.alternates = m.translated ? paired(url.substr(code.size() + 2)) : alone(ls, url);
+    Html h;
+    h.open("article", {{"class", "post-single"}}).nl();
+    h.open("header", {{"class", "post-header"}}).nl();
+    auto crumbs = section_trail(ls, m.section, true);
+    auto trail = crumbs;
+    trail.insert(trail.begin(), {L.label("breadcrumb_home"), home_url(code)});
+    breadcrumbs(h, trail);
+    h.element("h1", {{"class", "post-title entry-hint-parent"}}, m.title).nl();
+    h.element("div", {{"class", "post-description"}}, m.description).nl();
+    h.close("header").nl();
+    table_of_contents(h, L, m);
+    h.open("div", {{"class", "post-content md-content"}}).nl().raw(m.body_html).close("div").nl();
+    h.open("footer", {{"class", "post-footer"}}).nl().open("ul", {{"class", "post-tags"}}).nl();
+    for (const auto& t : m.tags)
+      h.open("li").element("a", {{"href", encode_link(term_url(code, "tags", t))}}, t).close("li").nl();
+    h.close("ul").nl().close("footer").nl().close("article").nl();
+    p.main = h.take();
+    crumbs.emplace_back(m.title, url);
+    p.jsonld = breadcrumb_list(crumbs) + blog_posting(ls, m.title, m.description, m.tags, m.plain, m.date, url);
+    emit(ls, p);
+  }
 
-    {  // instructions
-      Page p = named_page(Kind::instructions, "instructions", L.label("instructions"));
-      const auto inner = instructions_html(L);
-      Html h;
-      h.open("header", {{"class", "page-header"}}).element("h1", {}, p.title).close("header").nl();
-      h.open("div", {{"class", "post-content"}}).nl().raw(inner).close("div").nl();
-      p.main = h.take();
-      p.jsonld = breadcrumb_list({{p.title, p.url}}) +
-                 blog_posting(ls, p.title, p.description, {}, plain_text(inner), std::nullopt, p.url);
-      emit(ls, p);
-    }
+  static void table_of_contents(Html& h, const Language& L, const Monograph& m) {
+    h.open("details", {{"class", "toc"}}).nl();
+    h.open("summary", {{"accesskey", "c"}, {"title", "(Alt + C)"}});
+    h.element("span", {{"class", "title"}}, L.label("toc")).close("summary").nl();
+    h.open("div", {{"class", "inner"}}).open("ul").nl();
+    for (const auto& hd : m.headings)
+      h.open("li").element("a", {{"href", "#" + encode_fragment(hd.id)}, {"aria-label", hd.text}}, hd.text).close("li").nl();
+    h.close("ul").close("div").nl().close("details").nl();
+  }
 
-    {  // not found
-      Page p;
-      p.kind = Kind::not_found;
-      p.path = code + "/404.html";
-      p.url = p.canonical = "/" + p.path;
-      p.title = "404 Page not found";
-      p.description = p.og_description = L.description;
-      p.keywords = "";
-      p.alternates = paired("404.html");
-      p.main = "<div class=\"not-found\">404</div>\n";
-      emit(ls, p);
+  // A taxonomy's index: every term with its number of pages.
+  void taxonomy_page(const LanguageSite& ls, const Taxonomy& tax) {
+    const auto& L = ls.lang;
+    const auto& code = L.code;
+    const auto& label = L.label(tax.key);
+    const auto turl = taxonomy_url(code, tax.key);
+    Page p = page_at(Kind::taxonomy, turl);
+    p.title = label;
+    p.description = p.og_description = L.description;
+    p.keywords = "";
+    p.feed = turl + "index.xml";
+    p.alternates = paired(tax.key + "/");
+    Html h;
+    h.open("header", {{"class", "page-header"}}).element("h1", {}, label).close("header").nl();
+    h.open("ul", {{"class", "terms-tags"}}).nl();
+    for (const auto& term : tax.terms) {
+      h.open("li").open("a", {{"href", encode_link(term_url(code, tax.key, term.name))}}).text(term.name).text(" ");
+      h.open("sup").open("strong").element("sup", {}, std::to_string(term.pages.size())).close("strong").close("sup");
+      h.text(" ");
+      h.close("a").close("li").nl();
     }
+    h.close("ul").nl();
+    p.main = h.take();
+    emit(ls, p);
+  }
+
+  // A term's list of the monographs that carry it.
+  void term_pages(const LanguageSite& ls, const Taxonomy& tax, const Term& term) {
+    const auto& L = ls.lang;
+    const auto& code = L.code;
+    const auto url = term_url(code, tax.key, term.name);
+    Page p = page_at(Kind::term, url);
+    p.title = term.name;
+    p.description = p.og_description = L.description;
+    p.keywords = "";
+    p.feed = url + "index.xml";
+    p.alternates = term_in_other_language(site_, ls, tax.key, term.name) ? paired(url.substr(code.size() + 2)) : alone(ls, url);
+    Html h;
+    h.open("header", {{"class", "page-header"}}).nl();
+    breadcrumbs(h, {{L.label("breadcrumb_home"), home_url(code)}, {L.label(tax.key), taxonomy_url(code, tax.key)}});
+    h.element("h1", {}, term.name).nl().close("header").nl();
+    std::vector<Entry> entries;
+    for (const auto* m : term.pages) entries.push_back({m->title, m->summary, monograph_url(code, *m)});
+    list_pages(ls, p, h.take(), entries, true);
+  }
+
+  // A page of its own at HOME/NAME/ with its twin of the same name in the
+  // other language; its description is the name.
+  Page named_page(const LanguageSite& ls, Kind kind, const std::string& name, std::string title) const {
+    Page p = page_at(kind, home_url(ls.lang.code) + name + "/");
+    p.title = std::move(title);
+    p.description = p.og_description = name;
+    p.keywords = "";
+    p.alternates = paired(name + "/");
+    return p;
+  }
+
+  // Every monograph, newest first, by year and month.
+  void archives_page(const LanguageSite& ls) {
+    Page p = named_page(ls, Kind::archives, "archives", ls.lang.label("archives"));
+    std::vector<const Monograph*> newest;
+    for (const auto& m : ls.monographs) newest.push_back(&m);
+    std::stable_sort(newest.begin(), newest.end(), [](const Monograph* a, const Monograph* b) {
+      return a->date != b->date ? a->date > b->date : a->order > b->order;
+    });
+    Html body;
+    for (std::size_t i = 0; i < newest.size();) {
+      const int year = newest[i]->date.year;
+      std::size_t year_end = i;
+      while (year_end < newest.size() && newest[year_end]->date.year == year) ++year_end;
+      archive_year(body, ls, newest, i, year_end);
+      i = year_end;
+    }
+    const auto archive_html = body.take();
+    Html h;
+    h.open("header", {{"class", "page-header"}}).element("h1", {}, p.title).close("header").nl();
+    h.raw(archive_html);
+    p.main = h.take();
+    p.jsonld = breadcrumb_list({{p.title, p.url}}) +
+               blog_posting(ls, p.title, p.description, {}, plain_text(archive_html), std::nullopt, p.url);
+    emit(ls, p);
+  }
+
+  // One year of the archive: newest[from, to) share its year.
+  static void archive_year(Html& body, const LanguageSite& ls, const std::vector<const Monograph*>& newest,
+                           std::size_t from, std::size_t to) {
+    const auto y = std::to_string(newest[from]->date.year);
+    body.open("div", {{"class", "archive-year"}}).nl();
+    body.open("h2", {{"class", "archive-year-header"}, {"id", y}});
+    body.element("a", {{"class", "archive-header-link"}, {"href", "#" + y}}, y);
+    body.element("sup", {{"class", "archive-count"}}, "\u00A0" + std::to_string(to - from)).close("h2").nl();
+    for (std::size_t j = from; j < to;) {
+      const int month = newest[j]->date.month;
+      std::size_t month_end = j;
+      while (month_end < to && newest[month_end]->date.month == month) ++month_end;
+      archive_month(body, ls, y, newest, j, month_end);
+      j = month_end;
+    }
+    body.close("div").nl();
+  }
+
+  // One month of a year: newest[from, to) share it.
+  static void archive_month(Html& body, const LanguageSite& ls, const std::string& y,
+                            const std::vector<const Monograph*>& newest, std::size_t from, std::size_t to) {
+    const auto& mname = ls.lang.months[static_cast<std::size_t>(newest[from]->date.month - 1)];
+    const auto id = y + "-" + mname;
+    body.open("div", {{"class", "archive-month"}}).nl();
+    body.open("h3", {{"class", "archive-month-header"}, {"id", id}});
+    body.element("a", {{"class", "archive-header-link"}, {"href", "#" + encode_fragment(id)}}, mname);
+    body.element("sup", {{"class", "archive-count"}}, "\u00A0" + std::to_string(to - from)).close("h3").nl();
+    body.open("div", {{"class", "archive-posts"}}).nl();
+    for (std::size_t k = from; k < to; ++k) {
+      const auto* m = newest[k];
+      body.open("div", {{"class", "archive-entry"}}).nl();
+      body.element("h3", {{"class", "archive-entry-title entry-hint-parent"}}, m->title).nl();
+      body.open("div", {{"class", "archive-meta"}})
+          .element("span", {{"title", long_form(m->date)}}, chinese_form(m->date))
+          .close("div")
+          .nl();
+      body.open("a", {{"class", "entry-link"}, {"aria-label", "post link to " + m->title},
+                      {"href", encode_link(monograph_url(ls.lang.code, *m))}}).close("a").nl();
+      body.close("div").nl();
+    }
+    body.close("div").nl().close("div").nl();
+  }
+
+  void search_page(const LanguageSite& ls) {
+    const auto& L = ls.lang;
+    Page p = named_page(ls, Kind::search, "search", L.label("search_title"));
+    const auto& other = other_code(ls);
+    const auto* other_ls = site_.language(other);
+    const std::string& other_name = other_ls ? other_ls->lang.switch_name : other;
+    Html h;
+    h.open("header", {{"class", "page-header"}}).nl();
+    h.open("h1").text(p.title).raw(kMagnifier).close("h1").nl();
+    h.open("div", {{"class", "post-meta"}}).element("span", {}, L.label("language"));
+    h.open("ul", {{"class", "i18n_list"}}).open("li");
+    h.element("a", {{"href", encode_link(home_url(other) + "search/")}}, other_name);
+    h.close("li").close("ul").close("div").nl().close("header").nl();
+    h.raw("<div id=\"search\" class=\"searchbox\"></div>\n");
+    inline_script(h, site_.assets.search_start);
+    p.main = h.take();
+    p.jsonld = breadcrumb_list({{p.title, p.url}}) +
+               blog_posting(ls, p.title, p.description, {}, "", std::nullopt, p.url);
+    emit(ls, p);
+  }
+
+  void instructions_page(const LanguageSite& ls) {
+    const auto& L = ls.lang;
+    Page p = named_page(ls, Kind::instructions, "instructions", L.label("instructions"));
+    const auto inner = instructions_html(L);
+    Html h;
+    h.open("header", {{"class", "page-header"}}).element("h1", {}, p.title).close("header").nl();
+    h.open("div", {{"class", "post-content"}}).nl().raw(inner).close("div").nl();
+    p.main = h.take();
+    p.jsonld = breadcrumb_list({{p.title, p.url}}) +
+               blog_posting(ls, p.title, p.description, {}, plain_text(inner), std::nullopt, p.url);
+    emit(ls, p);
+  }
+
+  void not_found_page(const LanguageSite& ls) {
+    Page p;
+    p.kind = Kind::not_found;
+    p.path = ls.lang.code + "/404.html";
+    p.url = p.canonical = "/" + p.path;
+    p.title = "404 Page not found";
+    p.description = p.og_description = ls.lang.description;
+    p.keywords = "";
+    p.alternates = paired("404.html");
+    p.main = "<div class=\"not-found\">404</div>\n";
+    emit(ls, p);
   }
 };
 

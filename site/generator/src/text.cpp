@@ -150,7 +150,7 @@ std::string decode_entities(std::string_view s) {
   return out;
 }
 
-std::string strip_tags(std::string_view html) {
+std::string drop_tags(std::string_view html) {
   std::string text;
   for (std::size_t i = 0; i < html.size(); ++i) {
     if (html[i] == '<') {
@@ -161,8 +161,10 @@ std::string strip_tags(std::string_view html) {
       text += html[i];
     }
   }
-  return decode_entities(text);
+  return text;
 }
+
+std::string strip_tags(std::string_view html) { return decode_entities(drop_tags(html)); }
 
 std::string trim(std::string_view s) {
   std::size_t b = 0;
@@ -189,67 +191,82 @@ std::string trim(std::string_view s) {
   return std::string(s.substr(b, e - b));
 }
 
-std::string plain_text(std::string_view html) {
-  // Text runs are kept as written; block ends are marked as separators, a
-  // line end (paragraphs, breaks) or a space (headings, table cells), and
-  // each run of separators becomes one line end if it holds one, else one
-  // space.
-  constexpr char kSpace = '\x01';
-  constexpr char kLine = '\x02';
-  auto tag_name = [](std::string_view tag) {
-    std::size_t b = (tag.size() > 1 && tag[1] == '/') ? 2 : 1;
-    std::size_t e = b;
-    while (e < tag.size() && std::isalnum(static_cast<unsigned char>(tag[e]))) ++e;
-    return std::string(tag.substr(b, e - b));
-  };
-  std::string raw;
-  std::string text;
-  auto flush_text = [&] {
-    // White space between tags that holds a line end is source layout.
-    const bool layout = text.find('\n') != std::string::npos &&
-                        text.find_first_not_of(" \t\r\n") == std::string::npos;
-    if (!layout) {
-      // Leading and trailing white space that holds a line end is layout too.
-      const auto first = text.find_first_not_of(" \t\r\n");
-      if (first != std::string::npos && text.substr(0, first).find('\n') != std::string::npos) text.erase(0, first);
-      const auto last = text.find_last_not_of(" \t\r\n");
-      if (last != std::string::npos && text.find('\n', last) != std::string::npos) text.erase(last + 1);
-      for (char& c : text)
-        if (c == '\n') c = ' ';
-      raw += decode_entities(text);
-    }
-    text.clear();
-  };
-  for (std::size_t i = 0; i < html.size(); ++i) {
-    if (html[i] != '<') {
-      text += html[i];
-      continue;
-    }
-    const auto end = html.find('>', i);
-    if (end == std::string_view::npos) break;
-    const auto tag = html.substr(i, end - i + 1);
-    const bool closing = tag.size() > 1 && tag[1] == '/';
-    const auto name = tag_name(tag);
-    flush_text();
-    if (name == "br" || (closing && (name == "p" || name == "li" || name == "div" || name == "tr"))) {
-      raw += kLine;
-    } else if (closing && (name == "td" || name == "th" || (name.size() == 2 && name[0] == 'h'))) {
-      raw += kSpace;
-    }
-    i = end;
+namespace {
+
+// Separators in the raw text: a line end (paragraphs, breaks) or a space
+// (headings, table cells); each run of them becomes one line end if it
+// holds one, else one space.
+constexpr char kSpace = '\x01';
+constexpr char kLine = '\x02';
+
+std::string tag_name(std::string_view tag) {
+  std::size_t b = (tag.size() > 1 && tag[1] == '/') ? 2 : 1;
+  std::size_t e = b;
+  while (e < tag.size() && std::isalnum(static_cast<unsigned char>(tag[e]))) ++e;
+  return std::string(tag.substr(b, e - b));
+}
+
+}  // namespace
+
+void PlainText::flush_run() {
+  // White space between tags that holds a line end is source layout.
+  const bool layout = run_.find('\n') != std::string::npos &&
+                      run_.find_first_not_of(" \t\r\n") == std::string::npos;
+  if (!layout) {
+    // Leading and trailing white space that holds a line end is layout too.
+    const auto first = run_.find_first_not_of(" \t\r\n");
+    if (first != std::string::npos && run_.substr(0, first).find('\n') != std::string::npos) run_.erase(0, first);
+    const auto last = run_.find_last_not_of(" \t\r\n");
+    if (last != std::string::npos && run_.find('\n', last) != std::string::npos) run_.erase(last + 1);
+    for (char& c : run_)
+      if (c == '\n') c = ' ';
+    raw_ += decode_entities(run_);
   }
-  flush_text();
+  run_.clear();
+}
+
+void PlainText::tag(std::string_view name, bool closing) {
+  flush_run();
+  if (name == "br" || (closing && (name == "p" || name == "li" || name == "div" || name == "tr"))) {
+    raw_ += kLine;
+  } else if (closing && (name == "td" || name == "th" || (name.size() == 2 && name[0] == 'h'))) {
+    raw_ += kSpace;
+  }
+}
+
+void PlainText::html(std::string_view markup) {
+  for (std::size_t i = 0; i < markup.size();) {
+    if (!in_tag_) {
+      const auto open = markup.find('<', i);
+      run_.append(markup.substr(i, open == std::string_view::npos ? std::string_view::npos : open - i));
+      if (open == std::string_view::npos) return;
+      in_tag_ = true;
+      pending_.clear();
+      i = open;
+    }
+    const auto end = markup.find('>', i);
+    pending_.append(markup.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i + 1));
+    if (end == std::string_view::npos) return;
+    in_tag_ = false;
+    tag(tag_name(pending_), pending_.size() > 1 && pending_[1] == '/');
+    i = end + 1;
+  }
+}
+
+std::string PlainText::finish() {
+  // A tag left open drops what follows its "<".
+  flush_run();
   std::string out;
-  out.reserve(raw.size());
-  for (std::size_t i = 0; i < raw.size();) {
-    if (raw[i] != kSpace && raw[i] != kLine) {
+  out.reserve(raw_.size());
+  for (std::size_t i = 0; i < raw_.size();) {
+    if (raw_[i] != kSpace && raw_[i] != kLine) {
       // ASCII spaces that open a line are layout, not text.
-      if (!(raw[i] == ' ' && !out.empty() && out.back() == '\n')) out += raw[i];
+      if (!(raw_[i] == ' ' && !out.empty() && out.back() == '\n')) out += raw_[i];
       ++i;
       continue;
     }
     bool line = false;
-    while (i < raw.size() && (raw[i] == kSpace || raw[i] == kLine)) line |= raw[i++] == kLine;
+    while (i < raw_.size() && (raw_[i] == kSpace || raw_[i] == kLine)) line |= raw_[i++] == kLine;
     if (line) {
       while (!out.empty() && out.back() == ' ') out.pop_back();
       out += '\n';
@@ -258,6 +275,12 @@ std::string plain_text(std::string_view html) {
     }
   }
   return trim(out);
+}
+
+std::string plain_text(std::string_view html) {
+  PlainText p;
+  p.html(html);
+  return p.finish();
 }
 
 std::string reduce_math(std::string_view text) {

@@ -23,13 +23,36 @@ std::string heading_id(std::string_view text);
 // counts one, any other piece one per character.
 std::size_t word_count(std::string_view text);
 
-// The plain text of an HTML fragment: tags removed, references decoded,
-// paragraphs and line breaks end lines, headings run on after one space,
-// table cells are separated by single spaces; trimmed.
+// Builds the plain text of HTML fed to it as tags and text: text runs are
+// kept as written (references decoded), paragraphs, list items, table rows
+// and line breaks end lines, headings and table cells run on after one
+// space; white space that only lays out the source is dropped; trimmed.
+class PlainText {
+ public:
+  // Markup, in as many pieces as it comes (a tag may span two).
+  void html(std::string_view markup);
+  // A tag by name, from a source that knows its structure.
+  void tag(std::string_view name, bool closing);
+  // Escaped text, as it would stand in HTML.
+  void text(std::string_view escaped) { run_ += escaped; }
+  std::string finish();
+
+ private:
+  void flush_run();
+  std::string run_;      // the text since the last tag
+  std::string pending_;  // a tag not closed yet
+  bool in_tag_ = false;
+  std::string raw_;      // text runs and separators
+};
+
+// The plain text of an HTML fragment (see PlainText).
 std::string plain_text(std::string_view html);
 
 // Text of an HTML fragment with tags dropped and references decoded.
 std::string strip_tags(std::string_view html);
+
+// The same without decoding: what stands between the tags.
+std::string drop_tags(std::string_view html);
 
 // Replaces each inline-math span "$...$" by its content; a "\ce{X}" span
 // becomes X.

@@ -1,11 +1,12 @@
-// Browser test harness: starts the development server on a free port,
-// launches Debian's headless Chromium through playwright-core, runs named
-// cases one after another and closes with "N passed, N failed".
+// The browser suites' harness: starts the development server on a free
+// port, launches Debian's headless Chromium through playwright-core and
+// registers the suite's cases with node:test, which runs them one after
+// another and reports each.
+//   node SUITE.mjs --repo <repo> --serve <lumaroc-serve> [--root <site dir>]
+// LUMAROC_CASE=text runs only the cases whose name holds that text.
 import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { after, test } from "node:test";
 
 const require = createRequire(import.meta.url);
 
@@ -34,48 +35,17 @@ export function startServer(serveBinary, extraArgs = []) {
   });
 }
 
-export async function launchBrowser(playwright) {
-  const profile = mkdtempSync(join(tmpdir(), "lumaroc-chromium-"));
-  const context = await playwright.chromium.launchPersistentContext(profile, {
+// `options` go to chromium.launch beside the harness's own.
+export function launchBrowser(playwright, options = {}) {
+  return playwright.chromium.launch({
     executablePath: "/usr/bin/chromium",
     headless: true,
     args: [
       "--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
       "--disable-component-update", "--no-first-run",
     ],
+    ...options,
   });
-  return {
-    context,
-    close: async () => {
-      await context.close();
-      rmSync(profile, { recursive: true, force: true });
-    },
-  };
-}
-
-// Runs the cases in order; each gets a fresh page and may fail by throwing.
-// LUMAROC_CASE=text runs only the cases whose name holds that text.
-export async function runCases(context, cases) {
-  let passed = 0;
-  let failed = 0;
-  const only = process.env.LUMAROC_CASE;
-  for (const [name, body] of cases) {
-    if (only && !name.includes(only)) continue;
-    const page = await context.newPage();
-    const errors = [];
-    page.on("pageerror", (e) => errors.push(String(e)));
-    try {
-      await body(page, errors);
-      passed++;
-      console.log(`ok   ${name}`);
-    } catch (e) {
-      failed++;
-      console.log(`FAIL ${name}\n     ${String(e && e.stack ? e.stack : e).split("\n").join("\n     ")}`);
-    } finally {
-      await page.close();
-    }
-  }
-  return { passed, failed };
 }
 
 export function assert(condition, message) {
@@ -95,22 +65,39 @@ export function parseArgs(argv) {
   return out;
 }
 
-// Common driver: server + browser + cases, exit code from the failures.
-export async function main(argv, makeCases) {
+// Server, browser and the suite's cases. makeCases(base, args) lists
+// [name, body] pairs. By default each body gets a fresh page of one shared
+// browser context (made with `context` options) and the page's uncaught
+// errors: body(page, errors); with { ownContexts: true } it gets the browser
+// itself and opens what it needs. `launch` options go to launchBrowser.
+export async function main(argv, makeCases, { ownContexts = false, launch = {}, context = {} } = {}) {
   const args = parseArgs(argv);
   const playwright = loadPlaywright(args.repo);
   const server = await startServer(args.serve, args.root ? ["--root", args.root] : []);
   let browser;
-  let result = { passed: 0, failed: 1 };
-  try {
-    browser = await launchBrowser(playwright);
-    result = await runCases(browser.context, makeCases(server.base, args));
-  } catch (e) {
-    console.log(`FAIL harness: ${e && e.stack ? e.stack : e}`);
-  } finally {
+  after(async () => {
     if (browser) await browser.close();
     server.stop();
+  });
+  try {
+    browser = await launchBrowser(playwright, launch);
+  } catch (e) {
+    server.stop();
+    throw e;
   }
-  console.log(`${result.passed} passed, ${result.failed} failed`);
-  process.exit(result.failed === 0 ? 0 : 1);
+  const shared = ownContexts ? null : await browser.newContext(context);
+  const only = process.env.LUMAROC_CASE;
+  for (const [name, body] of makeCases(server.base, args)) {
+    test(name, { skip: Boolean(only) && !name.includes(only) }, async () => {
+      if (ownContexts) return body(browser);
+      const page = await shared.newPage();
+      const errors = [];
+      page.on("pageerror", (e) => errors.push(String(e)));
+      try {
+        await body(page, errors);
+      } finally {
+        await page.close();
+      }
+    });
+  }
 }

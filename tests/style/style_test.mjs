@@ -1,22 +1,16 @@
-#!/usr/bin/env node
 // Browser checks of the site style sheet: theme colours, breakpoints, hidden
 // scrollbars with working scrolling, and the local reading font, in headless
-// Chromium against the generated site served by the development server.
-//
-// usage: style_test.js LUMAROC_SERVE SITE_DIR [--shots DIR]
-// Skips (exit 0) when SITE_DIR does not exist yet. With --shots it also writes
+// Chromium against the generated site served by the development server,
+// through the browser suites' harness.
+//   node style_test.mjs --repo <repo> --serve <lumaroc-serve> --root <site dir> [--shots DIR]
+// Skips when the site dir does not exist yet. With --shots it also writes
 // screenshots of the main page kinds in both themes to DIR.
-'use strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { main, parseArgs } from '../browser/harness.mjs';
 
-const { spawn } = require('child_process');
-const fs = require('fs');
-const os = require('os');
-const path = require('path');
-const { chromium } = require(path.join(__dirname, '..', '..', 'node_modules', 'playwright-core'));
-
-const [serveBin, siteDir, ...rest] = process.argv.slice(2);
-const shotsAt = rest.indexOf('--shots');
-const shotsDir = shotsAt >= 0 ? rest[shotsAt + 1] : null;
+const args = parseArgs(process.argv.slice(2));
+const shotsDir = args.shots;
 
 const HOME = '/zh/';
 const LIST = '/zh/cloudhub/01/2025/1/03/03-02/';
@@ -25,57 +19,36 @@ const ARCHIVES = '/zh/archives/';
 const EVERY_KIND = [HOME, LIST, MONOGRAPH, ARCHIVES, '/zh/tags/', '/zh/search/', '/zh/instructions/',
   '/zh/404.html', '/zh-tw/'];
 
-let passed = 0;
-let failed = 0;
-function check(name, got, want) {
-  if (JSON.stringify(got) === JSON.stringify(want)) {
-    passed++;
-  } else {
-    failed++;
-    console.log(`FAIL ${name}: got ${JSON.stringify(got)}, want ${JSON.stringify(want)}`);
-  }
+// Soft checks: a case records every mismatch and fails at its end with all of them.
+function checker() {
+  const misses = [];
+  return {
+    check(name, got, want) {
+      if (JSON.stringify(got) !== JSON.stringify(want))
+        misses.push(`${name}: got ${JSON.stringify(got)}, want ${JSON.stringify(want)}`);
+    },
+    done() {
+      if (misses.length) throw new Error(misses.join('\n'));
+    },
+  };
 }
 
-function startServer() {
-  return new Promise((resolve, reject) => {
-    const proc = spawn(serveBin, ['--port', '0', '--root', siteDir], { stdio: ['ignore', 'pipe', 'inherit'] });
-    let buf = '';
-    proc.on('error', reject);
-    proc.on('exit', (code) => reject(new Error(`lumaroc-serve exited with ${code}`)));
-    proc.stdout.on('data', (d) => {
-      buf += d;
-      const m = buf.match(/http:\/\/127\.0\.0\.1:(\d+)\//);
-      if (m) resolve({ proc, base: `http://127.0.0.1:${m[1]}` });
-    });
-  });
-}
-
-async function main() {
-  if (!siteDir || !fs.existsSync(siteDir)) {
-    console.log(`skipped: no generated site at ${siteDir} (build the site stage first)`);
-    console.log('0 passed, 0 failed');
-    return 0;
-  }
-  const { proc, base } = await startServer();
-  const userData = fs.mkdtempSync(path.join(os.tmpdir(), 'lumaroc-style-'));
-  const context = await chromium.launchPersistentContext(userData, {
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
-      '--disable-component-update', '--no-first-run'],
-    // Scrollbars must be drawn as a reader's browser draws them, or hiding them proves nothing.
-    ignoreDefaultArgs: ['--hide-scrollbars'],
-    viewport: { width: 1200, height: 800 },
-  });
-  try {
-    const page = context.pages()[0] || (await context.newPage());
-    const open = async (url, width = 1200) => {
+let base;
+function helpers(page) {
+  return {
+    open: async (url, width = 1200) => {
       await page.setViewportSize({ width, height: 800 });
       await page.goto(base + url, { waitUntil: 'load' });
-    };
-    const setTheme = (theme) => page.evaluate((t) => document.documentElement.setAttribute('data-theme', t), theme);
-    const bodyBg = () => page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+    },
+    setTheme: (theme) => page.evaluate((t) => document.documentElement.setAttribute('data-theme', t), theme),
+    bodyBg: () => page.evaluate(() => getComputedStyle(document.body).backgroundColor),
+  };
+}
 
+const cases = [
+  ["theme colours follow data-theme, not the system's colour scheme", async (page) => {
+    const { check, done } = checker();
+    const { open, setTheme, bodyBg } = helpers(page);
     // Theme colours: list-like pages sit on the light fill, the rest on white;
     // both on the dark page colour in the dark theme. The system's colour
     // scheme must not matter, only data-theme.
@@ -89,7 +62,11 @@ async function main() {
       check(`${url} light again`, await bodyBg(), light);
     }
     await page.emulateMedia({ colorScheme: 'light' });
-
+    done();
+  }],
+  ['the theme switch and the search widget follow the theme', async (page) => {
+    const { check, done } = checker();
+    const { open, setTheme } = helpers(page);
     // The theme switch shows the moon in light and the sun in dark, and the
     // search widget's colours follow the theme too.
     await open(MONOGRAPH);
@@ -107,7 +84,11 @@ async function main() {
     await setTheme('dark');
     check('dark theme look', await themeLook(),
       { moon: false, sun: true, scheme: 'dark', text: 'rgb(196, 196, 197)', search: 'rgb(211, 204, 204)' });
-
+    done();
+  }],
+  ['breakpoints: the gap and the archive columns', async (page) => {
+    const { check, done } = checker();
+    const { open } = helpers(page);
     // Breakpoints: the gap narrows at 768 px and the archive grid goes from
     // three columns to two (769-900 px) and to one (768 px and below).
     const layout = () => page.evaluate(() => ({
@@ -119,7 +100,11 @@ async function main() {
       await open(ARCHIVES, width);
       check(`archives at ${width}px`, await layout(), { gap, columns });
     }
-
+    done();
+  }],
+  ['the back-to-top link rises on narrow list pages unless motion is reduced', async (page) => {
+    const { check, done } = checker();
+    const { open } = helpers(page);
     // On narrow list-like pages the back-to-top link rises by 5rem, unless
     // the system asks for reduced motion.
     const topLinkShift = () => page.evaluate(() =>
@@ -130,19 +115,31 @@ async function main() {
       check(`top link shift on a narrow list page, ${motion}`, await topLinkShift(), shift);
     }
     await page.emulateMedia({ reducedMotion: 'no-preference' });
-
+    done();
+  }],
+  ['Traditional pages ask for the Traditional face first', async (page) => {
+    const { check, done } = checker();
+    const { open } = helpers(page);
     // Traditional pages ask for the Traditional face first.
     await open('/zh-tw/');
     check('Traditional font stack', await page.evaluate(() => getComputedStyle(document.body).fontFamily),
       'lxgwwenkaitc, lxgwwenkai, -apple-system, BlinkMacSystemFont, sans-serif');
-
+    done();
+  }],
+  ['the main area and the header row keep their widths', async (page) => {
+    const { check, done } = checker();
+    const { open } = helpers(page);
     // The main area stays at most 1008 px wide; the header row may grow to 1968 px.
     await open(MONOGRAPH, 2400);
     check('wide layout', await page.evaluate(() => ({
       main: document.querySelector('.main').getBoundingClientRect().width,
       nav: document.querySelector('.header-nav').getBoundingClientRect().width,
     })), { main: 1008, nav: 1968 });
-
+    done();
+  }],
+  ['no page shows a scrollbar, yet every page scrolls', async (page) => {
+    const { check, done } = checker();
+    const { open } = helpers(page);
     // No page shows a scrollbar, yet every page scrolls: the root always
     // scrolls vertically without taking width for a bar, the menu scrolls
     // sideways without one, and a long page moves under the mouse wheel.
@@ -170,11 +167,15 @@ async function main() {
     }
     await open(MONOGRAPH);
     check('long page is long', await page.evaluate(() => document.documentElement.scrollHeight > 2 * innerHeight), true);
-
+    done();
+  }],
+  ['the reading font is the installed local face', async (page) => {
+    const { check, done } = checker();
+    const { open } = helpers(page);
     // The reading font is the installed local face, on Simplified and on
     // Traditional pages (the Traditional face falls back to the Simplified one
     // when it is not installed).
-    const cdp = await context.newCDPSession(page);
+    const cdp = await page.context().newCDPSession(page);
     const fontOf = async (selector) => {
       await cdp.send('DOM.enable');
       await cdp.send('CSS.enable');
@@ -193,34 +194,37 @@ async function main() {
     } else {
       console.log('note: fonts-lxgw-wenkai is not installed; font check left out');
     }
-
-    if (shotsDir) {
-      fs.mkdirSync(shotsDir, { recursive: true });
-      const shots = [['home', HOME], ['list', LIST], ['monograph', MONOGRAPH], ['archives', ARCHIVES],
-        ['tags', '/zh/tags/'], ['search', '/zh/search/'], ['instructions', '/zh/instructions/'],
-        ['notfound', '/zh/404.html'], ['home-tw', '/zh-tw/']];
-      for (const [name, url] of shots) {
-        for (const theme of ['light', 'dark']) {
-          await open(url);
-          await setTheme(theme);
-          await page.evaluate(() => document.fonts.ready);
-          await page.waitForTimeout(300);
-          await page.screenshot({ path: path.join(shotsDir, `${name}-${theme}.png`), fullPage: name !== 'monograph' });
-        }
+    done();
+  }],
+];
+if (shotsDir) {
+  cases.push(['screenshots of the main page kinds in both themes', async (page) => {
+    const { open, setTheme } = helpers(page);
+    fs.mkdirSync(shotsDir, { recursive: true });
+    const shots = [['home', HOME], ['list', LIST], ['monograph', MONOGRAPH], ['archives', ARCHIVES],
+      ['tags', '/zh/tags/'], ['search', '/zh/search/'], ['instructions', '/zh/instructions/'],
+      ['notfound', '/zh/404.html'], ['home-tw', '/zh-tw/']];
+    for (const [name, url] of shots) {
+      for (const theme of ['light', 'dark']) {
+        await open(url);
+        await setTheme(theme);
+        await page.evaluate(() => document.fonts.ready);
+        await page.waitForTimeout(300);
+        await page.screenshot({ path: path.join(shotsDir, `${name}-${theme}.png`), fullPage: name !== 'monograph' });
       }
     }
-  } finally {
-    await context.close();
-    fs.rmSync(userData, { recursive: true, force: true });
-    proc.removeAllListeners('exit');
-    proc.kill('SIGTERM');
-  }
-  console.log(`${passed} passed, ${failed} failed`);
-  return failed ? 1 : 0;
+  }]);
 }
 
-main().then((code) => process.exit(code), (err) => {
-  console.log(`error: ${err && err.stack ? err.stack : err}`);
-  console.log(`${passed} passed, ${failed + 1} failed`);
-  process.exit(1);
+if (!args.root || !fs.existsSync(args.root)) {
+  console.log(`skipped: no generated site at ${args.root} (build the site stage first)`);
+  process.exit(0);
+}
+await main(process.argv.slice(2), (serverBase) => {
+  base = serverBase;
+  return cases;
+}, {
+  // Scrollbars must be drawn as a reader's browser draws them, or hiding them proves nothing.
+  launch: { ignoreDefaultArgs: ['--hide-scrollbars'] },
+  context: { viewport: { width: 1200, height: 800 } },
 });

@@ -1,18 +1,11 @@
-#!/usr/bin/env node
 // Browser tests of the site scripts (theme, menu memory, in-page links, back-to-top
 // link, code copy, table-of-contents shortcut, fullscreen client) in headless
 // Chromium against lumaroc-serve serving the generated site.
-//
-// usage: site_scripts.js LUMAROC_SERVE PUBLIC_DIR
-// Without PUBLIC_DIR (the site not generated yet) it skips with a message.
-'use strict';
-
-const fs = require('fs');
-const path = require('path');
-const { spawn } = require('child_process');
-
-const repo = path.resolve(__dirname, '..', '..');
-const [servePath, publicDir] = process.argv.slice(2);
+//   node site_scripts_test.mjs --repo <repo> --serve <lumaroc-serve> --root <public dir>
+// Without a generated site at --root it skips with a message.
+import { existsSync } from 'node:fs';
+import { join } from 'node:path';
+import { assert as ok, assertEqual as eq, main, parseArgs } from './harness.mjs';
 
 const MONOGRAPH = '/zh/cloudhub/2025-yizhihuɑnghuɑ/';
 const MONOGRAPH_TW = '/zh-tw/cloudhub/2025-yizhihuɑnghuɑ/';
@@ -20,33 +13,6 @@ const HOME = '/zh/';
 const HOME_TW = '/zh-tw/';
 const SEARCH = '/zh/search/';
 const FALLBACK_WARNING = '[SFS] 非 Shell 环境，降级为浏览器全屏';
-
-let passed = 0;
-let failed = 0;
-
-function finish(code) {
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exit(code);
-}
-
-if (!publicDir || !fs.existsSync(path.join(publicDir, 'zh', 'index.html'))) {
-  console.log(`skipped: no generated site at ${publicDir || '(none given)'}; build the site first`);
-  finish(0);
-}
-
-const { chromium } = require(path.join(repo, 'node_modules', 'playwright-core'));
-
-class Failure extends Error {}
-
-function eq(got, want, what) {
-  const g = JSON.stringify(got);
-  const w = JSON.stringify(want);
-  if (g !== w) throw new Failure(`${what}: got ${g}, want ${w}`);
-}
-
-function ok(cond, what) {
-  if (!cond) throw new Failure(what);
-}
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -57,22 +23,8 @@ async function waitFor(page, fn, arg, what, describe) {
     await page.waitForFunction(fn, arg, { timeout: 30000 });
   } catch (e) {
     const seen = describe ? ` (${JSON.stringify(await page.evaluate(describe).catch(() => null))})` : '';
-    throw new Failure(`timed out waiting for ${what}${seen}`);
+    throw new Error(`timed out waiting for ${what}${seen}`);
   }
-}
-
-function startServer() {
-  return new Promise((resolve, reject) => {
-    const proc = spawn(servePath, ['--port', '0', '--root', publicDir], { stdio: ['ignore', 'pipe', 'inherit'] });
-    let buf = '';
-    proc.stdout.on('data', (chunk) => {
-      buf += chunk;
-      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(buf);
-      if (m) resolve({ proc, base: `http://127.0.0.1:${m[1]}` });
-    });
-    proc.on('exit', (code) => reject(new Error(`lumaroc-serve exited with ${code}`)));
-    proc.on('error', reject);
-  });
 }
 
 // A browser context with its own storage; `options` go to newContext.
@@ -118,7 +70,7 @@ async function settleScroll(page) {
     last = y;
     await sleep(80);
   }
-  throw new Failure('the page kept scrolling');
+  throw new Error('the page kept scrolling');
 }
 
 // A fake host bridge: answers the three host commands and records every call.
@@ -561,36 +513,12 @@ const tests = [
   }],
 ];
 
-(async () => {
-  let server;
-  let browser;
-  try {
-    server = await startServer();
-    base = server.base;
-    browser = await chromium.launch({
-      executablePath: '/usr/bin/chromium',
-      headless: true,
-      args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
-             '--disable-component-update', '--no-first-run'],
-    });
-    const only = process.env.SITE_SCRIPTS_ONLY;
-    for (const [name, fn] of tests) {
-      if (only && !name.includes(only)) continue;
-      try {
-        await fn(browser);
-        passed++;
-        console.log(`ok   ${name}`);
-      } catch (e) {
-        failed++;
-        console.log(`FAIL ${name}\n     ${e instanceof Failure ? e.message : e.stack}`);
-      }
-    }
-  } catch (e) {
-    failed++;
-    console.log(`FAIL set-up: ${e.stack || e}`);
-  } finally {
-    if (browser) await browser.close();
-    if (server) server.proc.kill();
-  }
-  finish(failed ? 1 : 0);
-})();
+const args = parseArgs(process.argv.slice(2));
+if (!args.root || !existsSync(join(args.root, 'zh', 'index.html'))) {
+  console.log(`skipped: no generated site at ${args.root || '(none given)'}; build the site first`);
+  process.exit(0);
+}
+await main(process.argv.slice(2), (serverBase) => {
+  base = serverBase;
+  return tests;
+}, { ownContexts: true });
