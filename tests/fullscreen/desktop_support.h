@@ -18,7 +18,10 @@ namespace lumaroc::testing {
 void on_ui(const std::function<void()>& fn);
 
 // Polls pred on the UI thread every 20 ms until it holds or `limit` passes.
-bool wait_until(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(5));
+// Every wait is for something that must happen, so the limit only ends a
+// failing test: it is long, since a busy two-core machine can take several
+// seconds to start a web process or repaint.
+bool wait_until(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(60));
 
 // Lets the window manager and GTK settle: waits until the window's geometry
 // has not changed for `quiet`.

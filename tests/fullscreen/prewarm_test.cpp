@@ -27,6 +27,9 @@ TEST(ParseColor, Table) {
       {"##abc", Rgb{170, 187, 204}, ""},
       {"#+f+f+f", Rgb{15, 15, 15}, ""},  // one "+" before the digits of a pair
       {"\u3000\t#ffffff\n", Rgb{255, 255, 255}, ""},  // Unicode white space is trimmed
+      // An overlong or cut-off sequence is no white space, whatever it spells.
+      {"\xC0\xA0#fff", std::nullopt, "不支持的颜色: \xC0\xA0#fff"},
+      {"#fff\xE3\x80", std::nullopt, "无效的颜色格式: #fff\xE3\x80"},
       {"#12345", std::nullopt, "无效的颜色格式: #12345"},
       {"#", std::nullopt, "无效的颜色格式: #"},
       {"#ggg", std::nullopt, "invalid digit found in string"},

@@ -8,4 +8,5 @@ add_library(lumaroc_fullscreen STATIC
   ${CMAKE_CURRENT_LIST_DIR}/prewarm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/prewarm_command.cpp)
 target_include_directories(lumaroc_fullscreen PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)
-target_link_libraries(lumaroc_fullscreen PUBLIC lumaroc_platform nlohmann_json::nlohmann_json PRIVATE lumaroc_warnings)
+target_link_libraries(lumaroc_fullscreen PUBLIC lumaroc_platform lumaroc_text nlohmann_json::nlohmann_json
+                                         PRIVATE lumaroc_warnings)

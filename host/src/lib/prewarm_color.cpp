@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "text/utf8.h"
+
 namespace lumaroc {
 namespace {
 
@@ -18,43 +20,19 @@ bool is_unicode_space(char32_t c) {
          c == 0x3000;
 }
 
-// Decodes the code point that starts at s[i]; len 0 when the bytes are not
-// well-formed UTF-8 (such a byte never counts as white space).
-char32_t decode_at(std::string_view s, std::size_t i, std::size_t& len) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  std::size_t n = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
-  if (n == 0 || i + n > s.size()) {
-    len = 0;
-    return 0;
-  }
-  char32_t c = n == 1 ? b0 : n == 2 ? (b0 & 0x1F) : n == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-  for (std::size_t k = 1; k < n; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) {
-      len = 0;
-      return 0;
-    }
-    c = (c << 6) | (b & 0x3F);
-  }
-  len = n;
-  return c;
-}
-
 std::string_view trim(std::string_view s) {
   while (!s.empty()) {
-    std::size_t len = 0;
-    const char32_t c = decode_at(s, 0, len);
-    if (len == 0 || !is_unicode_space(c)) break;
-    s.remove_prefix(len);
+    const text::Decoded c = text::decode_utf8(s, 0);
+    if (!c.valid || !is_unicode_space(c.code_point)) break;
+    s.remove_prefix(c.length);
   }
   while (!s.empty()) {
     // Step back to the first byte of the last code point.
     std::size_t start = s.size() - 1;
     while (start > 0 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80 && s.size() - start < 4) --start;
-    std::size_t len = 0;
-    const char32_t c = decode_at(s, start, len);
-    if (len == 0 || start + len != s.size() || !is_unicode_space(c)) break;
-    s.remove_suffix(len);
+    const text::Decoded c = text::decode_utf8(s, start);
+    if (!c.valid || start + c.length != s.size() || !is_unicode_space(c.code_point)) break;
+    s.remove_suffix(c.length);
   }
   return s;
 }
