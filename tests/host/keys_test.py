@@ -146,11 +146,12 @@ def main():
             assert reader.wait_for("window.__keys === undefined && document.readyState === 'complete'", 30)
 
         def fullscreen_and_find():
-            if not reader.eval("typeof window.shellToggleFullscreen === 'function'"):
-                print("     (the page has no fullscreen client: skipped)")
-                return
+            # The client binds its keys once it has heard from the host, a
+            # moment after the reloaded page is complete.
+            assert reader.wait_for("typeof window.shellToggleFullscreen === 'function'", 30), \
+                "the page's fullscreen client did not start"
             key("F11")
-            assert reader.wait_for("document.body.classList.contains('fsmode')", 10), "F11 did not reach the page"
+            assert reader.wait_for("document.body.classList.contains('fsmode')", 30), "F11 did not reach the page"
             assert reader.wait_for(f"innerHeight === {display.height}", 10), reader.eval("innerHeight")
             time.sleep(1.5)  # the client's cool-down and mask
             key("ctrl+f")
