@@ -43,6 +43,7 @@ add_library(lumaroc_shell_core STATIC
   "${_core}/shell/event_hub.cpp"
   "${_core}/shell/invoke.cpp"
   "${_core}/shell/route.cpp"
+  "${_core}/shell/window_commands.cpp"
   "${_core}/shell/window_context.cpp"
   "${_core}/shell/worker_pool.cpp"
   "${_scripts_cpp}")
