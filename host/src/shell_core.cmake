@@ -36,6 +36,7 @@ add_custom_command(
 # --- the framework, without a backend ----------------------------------------
 add_library(lumaroc_shell_core STATIC
   "${_core}/shell/acl/acl.cpp"
+  "${_core}/shell/backend_core.cpp"
   "${_core}/shell/bridge/message.cpp"
   "${_core}/shell/bridge/token.cpp"
   "${_core}/shell/builtins.cpp"
@@ -43,6 +44,7 @@ add_library(lumaroc_shell_core STATIC
   "${_core}/shell/event_hub.cpp"
   "${_core}/shell/invoke.cpp"
   "${_core}/shell/route.cpp"
+  "${_core}/shell/window_commands.cpp"
   "${_core}/shell/window_context.cpp"
   "${_core}/shell/worker_pool.cpp"
   "${_scripts_cpp}")

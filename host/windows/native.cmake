@@ -1,14 +1,15 @@
 # The Win32 half of the WebView2 backend, which needs no WebView2: windows,
-# built-in window commands, the UI queue, texts, and the pure rules of the
+# the native side of the window built-ins, the UI queue, texts, and the pure rules of the
 # private origin and the runtime folder.
 set(_lumaroc_src "${PROJECT_SOURCE_DIR}/host/src")
 add_library(lumaroc_shell_windows_native STATIC
   "${_lumaroc_src}/shell/windows/address_map.cpp"
+  "${_lumaroc_src}/shell/windows/known_folders.cpp"
   "${_lumaroc_src}/shell/windows/native_window.cpp"
   "${_lumaroc_src}/shell/windows/runtime_folder.cpp"
-  "${_lumaroc_src}/shell/windows/system_commands.cpp"
   "${_lumaroc_src}/shell/windows/text.cpp"
-  "${_lumaroc_src}/shell/windows/ui_queue.cpp")
+  "${_lumaroc_src}/shell/windows/ui_queue.cpp"
+  "${_lumaroc_src}/shell/windows/win32_window.cpp")
 target_include_directories(lumaroc_shell_windows_native PUBLIC "${_lumaroc_src}")
 target_compile_definitions(lumaroc_shell_windows_native PUBLIC UNICODE _UNICODE WINVER=0x0A00 _WIN32_WINNT=0x0A00
                                                                NOMINMAX)

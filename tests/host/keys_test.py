@@ -12,6 +12,7 @@ import urllib.parse
 sys.path.insert(0, os.path.dirname(__file__))
 import harness  # noqa: E402
 from harness import check, summary  # noqa: E402
+from inspector import NavigatedAway  # noqa: E402
 
 BINARY = sys.argv[1]
 WORD = "性状"  # in every monograph's text
@@ -19,6 +20,15 @@ MONOGRAPH = "/zh/cloudhub/2025-tubeimu/"
 
 
 def main():
+    def navigate(expression):
+        # Started a little later so that its evaluation usually answers
+        # first; on a busy machine the navigation can overtake the answer,
+        # which is what was asked for.
+        try:
+            reader.eval(f"setTimeout(() => {expression}, 50), true")
+        except NavigatedAway:
+            pass
+
     def key(*keys):
         display.x("xdotool", "windowactivate", "--sync", reader.window)
         display.x("xdotool", "key", "--clearmodifiers", *keys)
@@ -93,7 +103,7 @@ def main():
                 assert reader.eval("location.href") == here
 
         def find_in_page():
-            reader.eval(f"setTimeout(() => location.assign({MONOGRAPH!r}), 50), true")
+            navigate(f"location.assign({MONOGRAPH!r})")
             assert reader.wait_for(f"location.pathname === {MONOGRAPH!r} && document.readyState === 'complete'", 30)
             assert reader.eval(f"document.body.innerText.split({WORD!r}).length - 1") >= 2
             key("ctrl+f")
@@ -142,7 +152,7 @@ def main():
             assert reader.eval("innerHeight") < full_height, "Ctrl+F did not open the find bar"
             key("Escape")
             assert reader.wait_for(f"innerHeight === {full_height}", 10)
-            reader.eval("setTimeout(() => location.reload(), 50), true")
+            navigate("location.reload()")
             assert reader.wait_for("window.__keys === undefined && document.readyState === 'complete'", 30)
 
         def fullscreen_and_find():

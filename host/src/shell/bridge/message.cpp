@@ -1,4 +1,4 @@
-// Decoding of one bridge call; see message.h.
+// Decoding of one bridge call and encoding of its answer; see message.h.
 #include "shell/bridge/message.h"
 
 #include "shell/bridge/token.h"
@@ -60,6 +60,12 @@ Result<Call> decode_call_text(std::string_view message_text, std::string_view to
   const json message = json::parse(message_text, nullptr, false);
   if (message.is_discarded()) return Error{std::string(kRefusedText)};
   return decode_call(message, token);
+}
+
+std::string answer_text(const Result<json>& result) {
+  const json envelope = result.ok() ? json{{"ok", true}, {"value", result.value()}}
+                                    : json{{"ok", false}, {"error", result.error()}};
+  return envelope.dump(-1, ' ', true, json::error_handler_t::replace);
 }
 
 }  // namespace lumaroc::shell::bridge

@@ -30,6 +30,10 @@ Result<Call> decode_call(const nlohmann::json& message, std::string_view token);
 // The same from the message's JSON text.
 Result<Call> decode_call_text(std::string_view message_text, std::string_view token);
 
+// The answer of one call as the page script reads it: the JSON text of
+// {"ok": true, "value": V} or {"ok": false, "error": TEXT}.
+std::string answer_text(const Result<nlohmann::json>& result);
+
 // Nesting depth of the arrays and objects of JSON text, strings skipped;
 // stops counting once past `limit`.
 int json_depth(std::string_view text, int limit);

@@ -1,6 +1,6 @@
 // The GTK 3 + WebKitGTK backend: event loop, the configured windows with
-// their web views, the private scheme, the script bridge's message handler
-// and the command context of host commands.
+// their web views, the private scheme and the script bridge's message
+// handler; the rest is BackendCore's.
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
@@ -8,25 +8,20 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "server/content_server.h"
 #include "server/origin.h"
 #include "shell/app.h"
-#include "shell/bridge/scripts.h"
+#include "shell/backend_core.h"
 #include "shell/bridge/message.h"
+#include "shell/bridge/scripts.h"
 #include "shell/bridge/token.h"
-#include "shell/builtins.h"
 #include "shell/gtk/gobject_ptr.h"
 #include "shell/gtk/ui_queue.h"
-#include "shell/gtk/window_commands.h"
 #include "shell/gtk/window_record.h"
-#include "shell/route.h"
-#include "shell/window_context.h"
-#include "shell/worker_pool.h"
+#include "shell/window_list.h"
 
 namespace lumaroc::shell {
 namespace gtk {
@@ -54,9 +49,7 @@ class ReplySink {
   void answer(std::uint64_t id, const CommandResult& result) {
     const auto it = pending_.find(id);
     if (it == pending_.end()) return;
-    const json envelope = result.ok() ? json{{"ok", true}, {"value", result.value()}}
-                                      : json{{"ok", false}, {"error", result.error()}};
-    const std::string text = envelope.dump(-1, ' ', true, json::error_handler_t::replace);
+    const std::string text = bridge::answer_text(result);
     GObjectPtr<JSCValue> value = GObjectPtr<JSCValue>::adopt(jsc_value_new_string(it->second.context.get(), text.c_str()));
     webkit_script_message_reply_return_value(it->second.reply.get(), value.get());
     pending_.erase(it);
@@ -67,18 +60,20 @@ class ReplySink {
   std::uint64_t next_ = 1;
 };
 
-class GtkBackend final : public App::Backend, public Runtime, public BuiltinHost {
+class GtkBackend final : public App::Backend, public BackendCore::Natives {
  public:
-  GtkBackend() : queue_(std::make_shared<UiQueue>()), sink_(std::make_shared<ReplySink>()), token_(bridge::new_token()) {}
+  GtkBackend()
+      : core_(*this), queue_(std::make_shared<UiQueue>()), sink_(std::make_shared<ReplySink>()),
+        token_(bridge::new_token()) {}
 
   ~GtkBackend() override {
     queue_->close();
-    pool_.reset();  // joins workers; their late answers are refused by the closed queue
+    core_.stop_workers();  // their late answers are refused by the closed queue
   }
 
   Result<int> run(App& app, const std::function<void(RunEvent)>& on_event) override {
-    app_ = &app;
-    ui_thread_ = std::this_thread::get_id();
+    std::shared_ptr<UiQueue> queue = queue_;
+    core_.start(app, [queue](std::function<void()> closure) { return queue->post(std::move(closure)); });
     config_ = app.context().config;
     bundle_.emplace(*app.context().bundle);
     origin_ = config_->content_origin;
@@ -105,31 +100,13 @@ class GtkBackend final : public App::Backend, public Runtime, public BuiltinHost
     return 0;
   }
 
-  // --- Runtime ---------------------------------------------------------
-  CommandContext command_context(const std::string& label) override {
-    WindowRecord* record = find_window(label);
-    std::shared_ptr<UiQueue> queue = queue_;
-    return window_command_context(
-        {label, record != nullptr ? record->handle : nullptr, &app_->managed(),
-         [queue](std::function<void()> closure) { return queue->post(std::move(closure)); },
-         [this](const std::string& target, Rgba color) {
-           if (WindowRecord* w = find_window(target)) set_background(*w, color);
-         }});
-  }
+  // --- BackendCore::Natives ----------------------------------------------
+  BackendWindow* window(std::string_view label) override { return windows_.find(label); }
+  std::vector<std::string> window_labels() override { return windows_.open_labels(); }
 
-  void spawn(std::function<void()> task) override {
-    std::call_once(pool_once_, [this] { pool_ = std::make_unique<WorkerPool>(); });
-    pool_->spawn(std::move(task));
-  }
-
-  // --- BuiltinHost -------------------------------------------------------
-  const AppConfig& config() const override { return *config_; }
-  EventHub& events() override { return events_; }
-
-  void deliver(const std::string& window, std::uint64_t handler, const json& value) override {
-    WindowRecord* record = find_window(window);
+  void run_script(const std::string& label, const std::string& script) override {
+    WindowRecord* record = windows_.find(label);
     if (record == nullptr) return;
-    const std::string script = deliver_script(handler, value);
     webkit_web_view_evaluate_javascript(record->web_view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
                                         nullptr);
   }
@@ -165,36 +142,7 @@ class GtkBackend final : public App::Backend, public Runtime, public BuiltinHost
     return std::nullopt;
   }
 
-  CommandResult window_command(std::string_view command, const json& args, const std::string& caller) override {
-    WindowRecord* record = target_window(args, caller);
-    if (record == nullptr) return Error{"window not found"};
-    std::vector<std::string> labels;
-    for (const auto& w : windows_) {
-      if (w->window != nullptr) labels.push_back(w->label);
-    }
-    return gtk::window_command(*record, labels, command, args);
-  }
-
-  CommandResult webview_command(std::string_view command, const json& args, const std::string& caller) override {
-    WindowRecord* record = target_window(args, caller);
-    if (record == nullptr) return Error{"webview not found"};
-    return gtk::webview_command(*record, command, args);
-  }
-
  private:
-  WindowRecord* find_window(std::string_view label) {
-    for (const auto& w : windows_) {
-      if (w->label == label && w->window != nullptr) return w.get();
-    }
-    return nullptr;
-  }
-
-  WindowRecord* target_window(const json& args, const std::string& caller) {
-    const auto it = args.is_object() ? args.find("label") : args.end();
-    if (it != args.end() && it->is_string()) return find_window(it->get<std::string>());
-    return find_window(caller);
-  }
-
   bool is_own_page(WebKitWebView* view) const {
     const char* uri = webkit_web_view_get_uri(view);
     return uri != nullptr && is_own_address(uri);
@@ -299,7 +247,7 @@ class GtkBackend final : public App::Backend, public Runtime, public BuiltinHost
     }
 
     record->handle = std::make_shared<std::atomic<void*>>(window);
-    windows_.push_back(std::move(record));
+    windows_.add(std::move(record));
 
     if (c.visible) gtk_widget_show_all(widget);
     if (c.visible && c.focus) gtk_window_present(window);
@@ -328,25 +276,12 @@ class GtkBackend final : public App::Backend, public Runtime, public BuiltinHost
     webkit_user_content_manager_register_script_message_handler_with_reply(manager, name.c_str(), nullptr);
   }
 
-  // A reply channel that answers on the UI thread whatever thread answers.
+  // A reply channel to pending call `id`, answered on the UI thread.
   Reply make_reply(std::uint64_t id) {
     std::weak_ptr<ReplySink> sink = sink_;
-    std::shared_ptr<UiQueue> queue = queue_;
-    const std::thread::id ui = ui_thread_;
-    return Reply([sink, queue, ui, id](CommandResult result) {
-      if (std::this_thread::get_id() == ui) {
-        if (auto s = sink.lock()) s->answer(id, result);
-        return;
-      }
-      queue->post([sink, id, result = std::move(result)] {
-        if (auto s = sink.lock()) s->answer(id, result);
-      });
+    return core_.reply_on_ui([sink, id](const CommandResult& result) {
+      if (auto s = sink.lock()) s->answer(id, result);
     });
-  }
-
-  void dispatch(WindowRecord& window, const std::string& command, json args, Reply reply) {
-    route_call({*app_->context().grant, app_->handler(), *this, *this}, window.label, command, std::move(args),
-               std::move(reply), is_own_page(window.web_view));
   }
 
   // --- signal handlers ----------------------------------------------------
@@ -370,7 +305,8 @@ class GtkBackend final : public App::Backend, public Runtime, public BuiltinHost
       answer(Error{call.error()});
       return TRUE;
     }
-    self->dispatch(*window, call.value().command, std::move(call.value().args), std::move(answer));
+    self->core_.route(window->label, call.value().command, std::move(call.value().args), std::move(answer),
+                      self->is_own_page(window->web_view));
     return TRUE;
   }
 
@@ -421,7 +357,7 @@ class GtkBackend final : public App::Backend, public Runtime, public BuiltinHost
     auto* self = static_cast<GtkBackend*>(data);
     if (event != WEBKIT_LOAD_COMMITTED) return;
     for (const auto& w : self->windows_) {
-      if (w->web_view == view) self->events_.clear_window(w->label);
+      if (w->web_view == view) self->core_.events().clear_window(w->label);
     }
   }
 
@@ -432,34 +368,26 @@ class GtkBackend final : public App::Backend, public Runtime, public BuiltinHost
 
   static void on_destroy(GtkWidget* widget, gpointer data) {
     auto* self = static_cast<GtkBackend*>(data);
-    bool any_left = false;
     for (const auto& w : self->windows_) {
-      if (GTK_WIDGET(w->window) == widget) {
-        w->handle->store(nullptr);
-        self->events_.clear_window(w->label);
-        w->window = nullptr;
-        w->web_view = nullptr;
-      } else if (w->window != nullptr) {
-        any_left = true;
-      }
+      if (GTK_WIDGET(w->window) != widget) continue;
+      w->handle->store(nullptr);
+      self->core_.events().clear_window(w->label);
+      w->window = nullptr;
+      w->web_view = nullptr;
     }
-    if (!any_left) gtk_main_quit();
+    if (!self->windows_.any_open()) gtk_main_quit();
   }
 
-  App* app_ = nullptr;
+  BackendCore core_;
   const AppConfig* config_ = nullptr;
   std::optional<bundle::Bundle> bundle_;
   std::string_view origin_;
-  std::thread::id ui_thread_;
   std::shared_ptr<UiQueue> queue_;
   std::shared_ptr<ReplySink> sink_;
   std::string token_;
-  EventHub events_;
-  std::vector<std::unique_ptr<WindowRecord>> windows_;
+  WindowList<WindowRecord> windows_;
   std::map<WebKitUserContentManager*, WindowRecord*> managers_;
   std::vector<GObjectPtr<WebKitUserContentManager>> managers_keep_;
-  std::once_flag pool_once_;
-  std::unique_ptr<WorkerPool> pool_;
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The WebView2 backend: event loop, the configured windows with their web
 // views on a WebView2 environment, the private origin answered by the
-// content server, the script bridge over web messages, and the command
-// context of host commands. Needs the WebView2 SDK (see host/windows/).
+// content server and the script bridge over web messages; the rest is
+// BackendCore's. Needs the WebView2 SDK (see host/windows/).
 #include "shell/windows/webview2_backend.h"
 
 #include <shlwapi.h>
@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,20 +18,19 @@
 #include "server/content_server.h"
 #include "server/origin.h"
 #include "shell/app.h"
-#include "shell/bridge/scripts.h"
+#include "shell/backend_core.h"
 #include "shell/bridge/message.h"
+#include "shell/bridge/scripts.h"
 #include "shell/bridge/token.h"
-#include "shell/builtins.h"
-#include "shell/route.h"
-#include "shell/window_context.h"
+#include "shell/window_list.h"
 #include "shell/windows/address_map.h"
 #include "shell/windows/com_object.h"
+#include "shell/windows/known_folders.h"
 #include "shell/windows/native_window.h"
 #include "shell/windows/runtime_folder.h"
-#include "shell/windows/system_commands.h"
 #include "shell/windows/text.h"
 #include "shell/windows/ui_queue.h"
-#include "shell/worker_pool.h"
+#include "shell/windows/win32_window.h"
 
 namespace lumaroc::shell {
 namespace windows {
@@ -94,31 +92,59 @@ class ComApartment {
   bool ok_;
 };
 
-struct WindowRecord {
+// One window with its web view; the window half of the built-ins is
+// Win32Window's (hwnd, config, the framework's own fullscreen).
+struct WindowRecord final : Win32Window {
   std::string label;
-  const WindowConfig* config = nullptr;
-  HWND hwnd = nullptr;
   ComPtr<ICoreWebView2Controller> controller;
   ComPtr<ICoreWebView2> webview;
   IconPtr icon;
-  FullscreenRecord fullscreen;  // the framework's own set_fullscreen
   // The native handle for commands on other threads; null once destroyed.
   std::shared_ptr<std::atomic<void*>> handle;
+
+  bool is_open() const { return hwnd != nullptr; }
+  std::shared_ptr<std::atomic<void*>> shared_handle() override { return handle; }
+
+  // (a) the native window's fill, then (b) the web view's default
+  // background; (b) only when (a) succeeded.
+  void set_background(const Rgba& color) override {
+    if (platform::set_window_background(hwnd, platform::Rgba{color.r, color.g, color.b, color.a})) return;
+    if (auto controller2 = controller.query<ICoreWebView2Controller2>()) {
+      controller2->put_DefaultBackgroundColor(COREWEBVIEW2_COLOR{color.a, color.r, color.g, color.b});
+    }
+  }
+
+  bool has_web_view() override { return static_cast<bool>(controller); }
+
+  PixelRect web_view_area() override {
+    RECT bounds{};
+    controller->get_Bounds(&bounds);
+    return {double(bounds.left), double(bounds.top), double(bounds.right - bounds.left),
+            double(bounds.bottom - bounds.top)};
+  }
+
+  void toggle_devtools() override {
+    ComPtr<ICoreWebView2Settings> settings;
+    BOOL enabled = FALSE;
+    if (SUCCEEDED(webview->get_Settings(settings.put())) && SUCCEEDED(settings->get_AreDevToolsEnabled(&enabled)) &&
+        enabled) {
+      webview->OpenDevToolsWindow();
+    }
+  }
 };
 
-class WebView2Backend final : public App::Backend, public Runtime, public BuiltinHost {
+class WebView2Backend final : public App::Backend, public BackendCore::Natives {
  public:
   explicit WebView2Backend(EnvironmentFactory create_environment)
-      : create_environment_(std::move(create_environment)), token_(bridge::new_token()) {}
+      : core_(*this), create_environment_(std::move(create_environment)), token_(bridge::new_token()) {}
 
   ~WebView2Backend() override {
     if (queue_) queue_->close();
-    pool_.reset();  // joins workers; their late answers are refused by the closed queue
+    core_.stop_workers();  // their late answers are refused by the closed queue
     if (message_window_ != nullptr) DestroyWindow(message_window_);
   }
 
   Result<int> run(App& app, const std::function<void(RunEvent)>& on_event) override {
-    app_ = &app;
     config_ = app.context().config;
     bundle_.emplace(*app.context().bundle);
     // The Windows web view loads the private origin in its http form.
@@ -134,6 +160,8 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
     if (message_window_ == nullptr) return Error{"cannot create the message window"};
     SetWindowLongPtrW(message_window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     queue_ = std::make_shared<UiQueue>(message_window_);
+    std::shared_ptr<UiQueue> queue = queue_;
+    core_.start(app, [queue](std::function<void()> closure) { return queue->post(std::move(closure)); });
 
     if (auto folder = fixed_runtime_folder(kShippedInstall, executable_path())) {
       SetEnvironmentVariableW(kBrowserFolderVariable, folder->c_str());
@@ -169,68 +197,18 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
     return code;
   }
 
-  // --- Runtime ---------------------------------------------------------
-  CommandContext command_context(const std::string& label) override {
-    WindowRecord* record = find_window(label);
-    std::shared_ptr<UiQueue> queue = queue_;
-    return window_command_context(
-        {label, record != nullptr ? record->handle : nullptr, &app_->managed(),
-         [queue](std::function<void()> closure) { return queue && queue->post(std::move(closure)); },
-         [this](const std::string& target, Rgba color) {
-           if (WindowRecord* w = find_window(target)) set_background(*w, color);
-         }});
-  }
+  // --- BackendCore::Natives ----------------------------------------------
+  BackendWindow* window(std::string_view label) override { return windows_.find(label); }
+  std::vector<std::string> window_labels() override { return windows_.open_labels(); }
 
-  void spawn(std::function<void()> task) override {
-    std::call_once(pool_once_, [this] { pool_ = std::make_unique<WorkerPool>(); });
-    pool_->spawn(std::move(task));
-  }
-
-  // --- BuiltinHost -------------------------------------------------------
-  const AppConfig& config() const override { return *config_; }
-  EventHub& events() override { return events_; }
-
-  void deliver(const std::string& window, std::uint64_t handler, const json& value) override {
-    WindowRecord* record = find_window(window);
+  void run_script(const std::string& label, const std::string& script) override {
+    WindowRecord* record = windows_.find(label);
     if (record == nullptr || !record->webview) return;
-    const std::string script = deliver_script(handler, value);
     record->webview->ExecuteScript(widen(script).c_str(), nullptr);
   }
 
   std::optional<std::string> base_directory(std::string_view name) const override {
     return windows::base_directory(name, config_->identifier);
-  }
-
-  CommandResult window_command(std::string_view command, const json& args, const std::string& caller) override {
-    WindowRecord* record = target_window(args, caller);
-    if (record == nullptr) return Error{"window not found"};
-    std::vector<std::string> labels;
-    for (const auto& w : windows_) {
-      if (w->hwnd != nullptr) labels.push_back(w->label);
-    }
-    WindowTarget target{record->hwnd, record->config, &record->fullscreen,
-                        [this, record](Rgba color) { set_background(*record, color); }};
-    return windows::window_command(target, labels, command, args);
-  }
-
-  CommandResult webview_command(std::string_view command, const json&, const std::string& caller) override {
-    WindowRecord* record = find_window(caller);
-    if (record == nullptr || !record->controller) return Error{"webview not found"};
-    RECT bounds{};
-    record->controller->get_Bounds(&bounds);
-    if (command == "get_all_webviews") return json::array({json{{"label", record->label}, {"windowLabel", record->label}}});
-    if (command == "webview_position") return json{{"x", bounds.left}, {"y", bounds.top}};
-    if (command == "webview_size") return json{{"width", bounds.right - bounds.left}, {"height", bounds.bottom - bounds.top}};
-    if (command == "internal_toggle_devtools") {
-      ComPtr<ICoreWebView2Settings> settings;
-      BOOL enabled = FALSE;
-      if (SUCCEEDED(record->webview->get_Settings(settings.put())) && SUCCEEDED(settings->get_AreDevToolsEnabled(&enabled)) &&
-          enabled) {
-        record->webview->OpenDevToolsWindow();
-      }
-      return json(nullptr);
-    }
-    return Error{"plugin:webview|" + std::string(command) + " is not supported by this reader"};
   }
 
  private:
@@ -246,13 +224,6 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
     return Error{text};
   }
 
-  WindowRecord* find_window(std::string_view label) {
-    for (const auto& w : windows_) {
-      if (w->label == label && w->hwnd != nullptr) return w.get();
-    }
-    return nullptr;
-  }
-
   WindowRecord* find_window(HWND hwnd) {
     for (const auto& w : windows_) {
       if (w->hwnd == hwnd) return w.get();
@@ -260,24 +231,9 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
     return nullptr;
   }
 
-  WindowRecord* target_window(const json& args, const std::string& caller) {
-    const auto it = args.is_object() ? args.find("label") : args.end();
-    if (it != args.end() && it->is_string()) return find_window(it->get<std::string>());
-    return find_window(caller);
-  }
-
   bool is_own_address(std::string_view address) const {
     if (origin_ == server::kHttpOrigin) return is_private_address(address);
     return server::is_under_origin(address, origin_);
-  }
-
-  // (a) the native window's fill, then (b) the web view's default
-  // background; (b) only when (a) succeeded. UI thread.
-  void set_background(WindowRecord& w, const Rgba& color) {
-    if (platform::set_window_background(w.hwnd, platform::Rgba{color.r, color.g, color.b, color.a})) return;
-    if (auto controller2 = w.controller.query<ICoreWebView2Controller2>()) {
-      controller2->put_DefaultBackgroundColor(COREWEBVIEW2_COLOR{color.a, color.r, color.g, color.b});
-    }
   }
 
   Status create_window(const WindowConfig& c) {
@@ -296,7 +252,7 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
       SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(record->icon.get()));
     }
     record->handle = std::make_shared<std::atomic<void*>>(hwnd);
-    windows_.push_back(std::move(record));
+    windows_.add(std::move(record));
     return {};
   }
 
@@ -327,7 +283,7 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
     environment_->CreateCoreWebView2Controller(
         w.hwnd, make_callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
                     [this, label](HRESULT result, ICoreWebView2Controller* controller) -> HRESULT {
-                      WindowRecord* record = find_window(label);
+                      WindowRecord* record = windows_.find(label);
                       if (record == nullptr) return S_OK;
                       if (FAILED(result) || controller == nullptr) {
                         setup_error_ = "could not create the web view of window " + label + ": " +
@@ -404,7 +360,7 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
     w.webview->add_ContentLoading(
         make_callback<ICoreWebView2ContentLoadingEventHandler>(
             [this, label](ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs*) -> HRESULT {
-              events_.clear_window(label);
+              core_.events().clear_window(label);
               return S_OK;
             })
             .get(),
@@ -455,25 +411,15 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
     return S_OK;
   }
 
-  // A reply channel that answers on the UI thread whatever thread answers.
+  // A reply channel to call `id` of window `label`'s page, answered on the
+  // UI thread.
   Reply make_reply(const std::string& label, std::uint64_t id) {
-    std::shared_ptr<UiQueue> queue = queue_;
-    const DWORD ui = GetCurrentThreadId();
-    auto send = [this, label, id](const CommandResult& result) {
-      WindowRecord* record = find_window(label);
+    return core_.reply_on_ui([this, label, id](const CommandResult& result) {
+      WindowRecord* record = windows_.find(label);
       if (record == nullptr || !record->webview) return;
-      const json envelope = result.ok() ? json{{"ok", true}, {"value", result.value()}}
-                                        : json{{"ok", false}, {"error", result.error()}};
-      const json message{{"id", id}, {"text", envelope.dump(-1, ' ', true, json::error_handler_t::replace)}};
+      const json message{{"id", id}, {"text", bridge::answer_text(result)}};
       record->webview->PostWebMessageAsJson(
           widen(message.dump(-1, ' ', true, json::error_handler_t::replace)).c_str());
-    };
-    return Reply([queue, ui, send](CommandResult result) {
-      if (GetCurrentThreadId() == ui) {
-        send(result);
-        return;
-      }
-      queue->post([send, result = std::move(result)] { send(result); });
     });
   }
 
@@ -484,7 +430,7 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
     const json message = json::parse(text.utf8(), nullptr, false);
     if (!message.is_object() || !message.contains("id") || !message["id"].is_number_unsigned()) return;
     Reply answer = make_reply(label, message["id"].get<std::uint64_t>());
-    WindowRecord* window = find_window(label);
+    WindowRecord* window = windows_.find(label);
     // Only the main-frame document of our own origin holds the token.
     if (window == nullptr || !is_own_address(source.utf8())) {
       answer(Error{std::string(bridge::kRefusedText)});
@@ -495,12 +441,8 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
       answer(Error{call.error()});
       return;
     }
-    dispatch(*window, call.value().command, std::move(call.value().args), std::move(answer), source.utf8());
-  }
-
-  void dispatch(WindowRecord& window, const std::string& command, json args, Reply reply, const std::string& source) {
-    route_call({*app_->context().grant, app_->handler(), *this, *this}, window.label, command, std::move(args),
-               std::move(reply), is_own_address(source));
+    core_.route(window->label, call.value().command, std::move(call.value().args), std::move(answer),
+                is_own_address(source.utf8()));
   }
 
   LRESULT handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -542,14 +484,12 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
 
   void on_destroy(WindowRecord& w) {
     w.handle->store(nullptr);
-    events_.clear_window(w.label);
+    core_.events().clear_window(w.label);
     if (w.controller) w.controller->Close();
     w.webview.reset();
     w.controller.reset();
     w.hwnd = nullptr;
-    bool any_left = false;
-    for (const auto& other : windows_) any_left = any_left || other->hwnd != nullptr;
-    if (!any_left) PostQuitMessage(0);
+    if (!windows_.any_open()) PostQuitMessage(0);
   }
 
   static LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -562,7 +502,7 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
     return self->handle(hwnd, message, wparam, lparam);
   }
 
-  App* app_ = nullptr;
+  BackendCore core_;
   const AppConfig* config_ = nullptr;
   std::optional<bundle::Bundle> bundle_;
   std::string origin_;
@@ -575,10 +515,7 @@ class WebView2Backend final : public App::Backend, public Runtime, public Builti
   int pending_views_ = 0;
   std::string setup_error_;
   std::string token_;
-  EventHub events_;
-  std::vector<std::unique_ptr<WindowRecord>> windows_;
-  std::once_flag pool_once_;
-  std::unique_ptr<WorkerPool> pool_;
+  WindowList<WindowRecord> windows_;
 };
 
 }  // namespace
