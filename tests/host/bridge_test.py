@@ -17,7 +17,6 @@ import urllib.parse
 sys.path.insert(0, os.path.dirname(__file__))
 import harness  # noqa: E402
 from harness import check, invoke, rejects, summary  # noqa: E402
-from inspector import NavigatedAway  # noqa: E402
 
 BINARY, PUBLIC = sys.argv[1], sys.argv[2]
 RAW = "window.webkit.messageHandlers.lumarocBridge.postMessage"
@@ -151,10 +150,7 @@ def main():
             for trial in range(6):
                 was = reader.eval(invoke("get_fullscreen_state"))
                 reader.eval("(window.beforeReload = true, null)")
-                try:
-                    reader.eval("(" + invoke("toggle_fullscreen") + ", location.reload(), null)")
-                except NavigatedAway:
-                    pass  # the answer goes with the old document
+                reader.eval("(" + invoke("toggle_fullscreen") + ", location.reload(), null)")
                 assert reader.wait_for("window.beforeReload === undefined && document.readyState === 'complete'",
                                        30), "the page did not reload"
                 assert reader.wait_for(invoke("get_fullscreen_state") + ".then(s => s === " +

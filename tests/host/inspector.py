@@ -148,24 +148,29 @@ class Inspector:
         An evaluation that could not start because a navigation (the root
         page redirects) had no document ready is made in the new document;
         one that started is never made twice, since running its effects
-        again (a toggle, say) would undo them: it raises NavigatedAway."""
+        again (a toggle, say) would undo them. A value that is not a promise
+        comes back with the evaluation itself, so a navigation the
+        expression starts cannot overtake it; a promise whose document is
+        replaced before it settles raises NavigatedAway."""
         for attempt in range(5):
             try:
-                result = self._call("Runtime.evaluate", {"expression": self._wrap(expression),
-                                                         "returnByValue": False}, timeout)
+                first = self._call("Runtime.evaluate", {"expression": self._start(expression),
+                                                        "returnByValue": True}, timeout)
                 break
             except JsError as e:
                 if not self._cut_by_navigation(e) or attempt == 4:
                     raise
                 time.sleep(0.2)
-        try:
-            awaited = self._call("Runtime.awaitPromise",
-                                 {"promiseObjectId": result["result"]["objectId"], "returnByValue": True}, timeout)
-        except JsError as e:
-            if self._cut_by_navigation(e):
+        outcome = first["result"].get("value")
+        if "pending" in outcome:
+            slot = int(outcome["pending"])
+            take = f"(() => {{ const p = window.__evalSlots.get({slot}); window.__evalSlots.delete({slot}); return p; }})()"
+            try:
+                promise = self._call("Runtime.evaluate", {"expression": take, "returnByValue": False}, timeout)
+                outcome = self._call("Runtime.awaitPromise", {"promiseObjectId": promise["result"]["objectId"],
+                                                              "returnByValue": True}, timeout)["result"].get("value")
+            except (JsError, KeyError) as e:
                 raise NavigatedAway(f"the page was replaced before {expression} settled") from e
-            raise
-        outcome = awaited["result"].get("value")
         if not outcome["ok"]:
             raise JsError(outcome["error"])
         return outcome.get("value")
@@ -175,10 +180,18 @@ class Inspector:
         return "Missing injected script" in str(error) or "context was destroyed" in str(error)
 
     @staticmethod
-    def _wrap(expression):
-        return ("(async () => { try { return {ok: true, value: await (" + expression + ")}; }"
-                " catch (e) { return {ok: false, error: (typeof e === 'string') ? e : String(e && e.message || e)}; }"
-                " })()")
+    def _start(expression):
+        """Runs `expression` and answers {ok, value} or {ok, error} at once,
+        or, for a promise, {pending: slot} with the settled outcome kept in
+        the page under that slot."""
+        return ("(() => { const fail = (e) => ({ok: false, error: (typeof e === 'string') ? e"
+                " : String(e && e.message || e)}); let v; try { v = (" + expression + "); }"
+                " catch (e) { return fail(e); }"
+                " if (!v || typeof v.then !== 'function') return {ok: true, value: v};"
+                " const slots = window.__evalSlots || (window.__evalSlots = new Map());"
+                " const slot = window.__evalNext = (window.__evalNext || 0) + 1;"
+                " slots.set(slot, Promise.resolve(v).then((value) => ({ok: true, value}), fail));"
+                " return {pending: slot}; })()")
 
     def close(self):
         self.ws.close()

@@ -12,7 +12,6 @@ import urllib.parse
 sys.path.insert(0, os.path.dirname(__file__))
 import harness  # noqa: E402
 from harness import check, summary  # noqa: E402
-from inspector import NavigatedAway  # noqa: E402
 
 BINARY = sys.argv[1]
 WORD = "性状"  # in every monograph's text
@@ -21,13 +20,8 @@ MONOGRAPH = "/zh/cloudhub/2025-tubeimu/"
 
 def main():
     def navigate(expression):
-        # Started a little later so that its evaluation usually answers
-        # first; on a busy machine the navigation can overtake the answer,
-        # which is what was asked for.
-        try:
-            reader.eval(f"setTimeout(() => {expression}, 50), true")
-        except NavigatedAway:
-            pass
+        # Started a little later; the evaluation answers at once either way.
+        reader.eval(f"setTimeout(() => {expression}, 50), true")
 
     def key(*keys):
         display.x("xdotool", "windowactivate", "--sync", reader.window)
