@@ -185,17 +185,38 @@ void flush_geometry(GtkWindow* win) {
   gdk_display_flush(gtk_widget_get_display(GTK_WIDGET(win)));
 }
 
-// Moves and sizes the outer rectangle (frame included).
+// Moves and sizes the outer rectangle (frame included) as the style word
+// wants the frame, and applies a frame change that the word still waits
+// for in the order that keeps the screen covered: a frame that comes back
+// is added before the window shrinks; a frame that goes is removed after
+// the window has grown. Under static gravity the window manager keeps the
+// client where it is when the frame changes, and a position names the
+// client's corner, so the client goes straight to where it will be without
+// the frame. A mapped window gets position and size in one request, so no
+// state between the two is ever drawn.
 void place(GtkWindow* win, WindowData& data, const RECT* pos, const RECT* size) {
-  const bool framed = gtk_window_get_decorated(win);
-  const Margins m = framed && data.margins_known ? data.margins : Margins{};
-  if (pos != nullptr) gtk_window_move(win, pos->left, pos->top);
-  if (size != nullptr) {
-    const int w = std::max(1, static_cast<int>(size->right - size->left) - m.left - m.right);
-    const int h = std::max(1, static_cast<int>(size->bottom - size->top) - m.top - m.bottom);
-    gtk_window_resize(win, w, h);
+  if (gtk_window_get_gravity(win) != GDK_GRAVITY_STATIC) {
+    gtk_window_set_gravity(win, GDK_GRAVITY_STATIC);
+    flush_geometry(win);  // the hint reaches the window manager before the request
   }
+  const bool framed = (data.style & kFrameBits) != 0;
+  if (framed) apply_frame(win, data);
+  const Margins m = framed && data.margins_known ? data.margins : Margins{};
+  const int x = pos != nullptr ? static_cast<int>(pos->left) + m.left : 0;
+  const int y = pos != nullptr ? static_cast<int>(pos->top) + m.top : 0;
+  const int w = size != nullptr ? std::max(1, static_cast<int>(size->right - size->left) - m.left - m.right) : 0;
+  const int h = size != nullptr ? std::max(1, static_cast<int>(size->bottom - size->top) - m.top - m.bottom) : 0;
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(win));
+  if (gdk != nullptr && gtk_widget_get_mapped(GTK_WIDGET(win))) {
+    if (pos != nullptr && size != nullptr) gdk_window_move_resize(gdk, x, y, w, h);
+  }
+  // GTK's own record of the geometry, so that its next request (after any
+  // resize queued inside) asks for the same; on a mapped window these
+  // repeat what the window system already has.
+  if (pos != nullptr) gtk_window_move(win, x, y);
+  if (size != nullptr) gtk_window_resize(win, w, h);
   flush_geometry(win);
+  apply_frame(win, data);
 }
 
 template <class T, class F>
@@ -228,7 +249,9 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
     const auto word = static_cast<DWORD>(value);
     if (index == GWL_STYLE) {
       data.style = word;
-      apply_frame(win, data);
+      // A removed frame waits for the geometry change that follows (see
+      // place), as a frame change waits for SetWindowPos on Windows.
+      if ((word & kFrameBits) != 0) apply_frame(win, data);
       return static_cast<LONG>(old_style);
     }
     if (index == GWL_EXSTYLE) {
@@ -343,10 +366,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
     GtkWindow* win = window_of(hwnd);
     if (win == nullptr) return FALSE;
     WindowData& data = data_of(win);
-    if ((flags & SWP_FRAMECHANGED) != 0) {
-      style_word(win, data);
-      apply_frame(win, data);
-    }
+    style_word(win, data);
     const bool move = (flags & SWP_NOMOVE) == 0;
     const bool size = (flags & SWP_NOSIZE) == 0;
     if (move || size) {
@@ -354,6 +374,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
       if (is_fullscreen_state(win)) gtk_window_unfullscreen(win);
       const RECT rect{x, y, x + cx, y + cy};
       place(win, data, move ? &rect : nullptr, size ? &rect : nullptr);
+    } else if ((flags & SWP_FRAMECHANGED) != 0) {
+      apply_frame(win, data);
     }
     if ((flags & SWP_SHOWWINDOW) != 0) {
       gtk_widget_show(GTK_WIDGET(win));

@@ -22,6 +22,7 @@
 #include "shell/builtins.h"
 #include "shell/gtk/gobject_ptr.h"
 #include "shell/gtk/ui_queue.h"
+#include "shell/gtk/view_backdrop.h"
 #include "shell/gtk/window_commands.h"
 #include "shell/gtk/window_record.h"
 #include "shell/route.h"
@@ -283,6 +284,7 @@ class GtkBackend final : public App::Backend, public Runtime, public BuiltinHost
       return Error{"could not create the web view of window " + std::string(c.label)};
     }
     record->web_view = WEBKIT_WEB_VIEW(view_widget);
+    install_backdrop(record->web_view);
     record->keys = std::make_unique<ReaderKeys>(window, record->web_view);
     gtk_container_add(GTK_CONTAINER(window), record->keys->box());
 

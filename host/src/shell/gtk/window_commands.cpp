@@ -5,6 +5,7 @@
 
 #include "platform/background.h"
 #include "shell/command_args.h"
+#include "shell/gtk/view_backdrop.h"
 
 namespace lumaroc::shell::gtk {
 
@@ -66,6 +67,7 @@ void set_background(WindowRecord& w, const Rgba& color) {
                                   platform::Rgba{color.r, color.g, color.b, color.a});
   const GdkRGBA rgba{color.r / 255.0, color.g / 255.0, color.b / 255.0, color.a / 255.0};
   webkit_web_view_set_background_color(w.web_view, &rgba);
+  set_backdrop_color(w.web_view, rgba);
 }
 
 CommandResult window_command(WindowRecord& w, const std::vector<std::string>& labels, std::string_view command,
