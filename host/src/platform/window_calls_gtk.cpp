@@ -171,10 +171,12 @@ DWORD style_word(GtkWindow* win, WindowData& data) {
   return (data.style & ~kLiveStyleBits) | live;
 }
 
-void apply_frame(GtkWindow* win, WindowData& data) {
+// `settled`: no geometry request of ours is on its way, so the frame seen
+// now is the window's normal one and gives its margins.
+void apply_frame(GtkWindow* win, WindowData& data, bool settled = true) {
   const bool framed = (data.style & kFrameBits) != 0;
   if (framed == static_cast<bool>(gtk_window_get_decorated(win))) return;
-  if (!framed) remember_margins(win, data);
+  if (!framed && settled) remember_margins(win, data);
   gtk_window_set_decorated(win, framed);
 }
 
@@ -201,6 +203,7 @@ void place(GtkWindow* win, WindowData& data, const RECT* pos, const RECT* size) 
   }
   const bool framed = (data.style & kFrameBits) != 0;
   if (framed) apply_frame(win, data);
+  else if (gtk_window_get_decorated(win)) remember_margins(win, data);  // before the frame moves
   const Margins m = framed && data.margins_known ? data.margins : Margins{};
   const int x = pos != nullptr ? static_cast<int>(pos->left) + m.left : 0;
   const int y = pos != nullptr ? static_cast<int>(pos->top) + m.top : 0;
@@ -216,7 +219,7 @@ void place(GtkWindow* win, WindowData& data, const RECT* pos, const RECT* size) 
   if (pos != nullptr) gtk_window_move(win, x, y);
   if (size != nullptr) gtk_window_resize(win, w, h);
   flush_geometry(win);
-  apply_frame(win, data);
+  apply_frame(win, data, false);
 }
 
 template <class T, class F>
