@@ -2,8 +2,10 @@
 // fullscreen controller relies on:
 // - the style word reflects the frame (decorated: WS_OVERLAPPEDWINDOW bits;
 //   undecorated: WS_POPUP) and the live WS_VISIBLE, WS_MAXIMIZE and
-//   WS_MINIMIZE bits; setting it stores the word and removes or restores the
-//   frame;
+//   WS_MINIMIZE bits; setting it stores the word and restores the frame at
+//   once, while a frame removal waits for the next SetWindowPos (as on
+//   Windows, where a frame change waits for SWP_FRAMECHANGED) and follows
+//   its geometry change;
 // - rectangles are outer frame rectangles in screen coordinates;
 // - placement captures and restores the normal rectangle (tracked from
 //   configure events while the window is neither maximised nor minimised)
