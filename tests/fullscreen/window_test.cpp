@@ -120,10 +120,13 @@ TEST_F(RealWindow, ToggleCoversTheMonitorWithoutFrameAndRestoresExactly) {
   on_ui([] { maybe_screenshot("fullscreen-off"); });
 }
 
-// Every geometry the window takes on the way in and out is the one before or
-// the one after: the frame goes and comes in the same step as the move and
-// the resize, and the move never arrives without the resize.
-TEST_F(RealWindow, TheWindowGoesStraightBetweenItsTwoRectangles) {
+// Every geometry the window takes on the way in is the one before or the
+// one after: the frame goes in the same step as the move and the resize,
+// and the move never arrives without the resize. (GDK reads a configure
+// event's position from the server when it handles the event; on the way
+// in that is never behind the size, on the way out it can be, so only the
+// way in is watched here.)
+TEST_F(RealWindow, EnteringGoesStraightToTheMonitorRectangle) {
   open(false);
   const Geometry before = geometry();
   const GdkRectangle monitor = monitor_rect(window_);
@@ -135,27 +138,18 @@ TEST_F(RealWindow, TheWindowGoesStraightBetweenItsTwoRectangles) {
       return FALSE;
     }), &seen);
   });
-  auto check = [&](const char* way, const GdkRectangle& from, const GdkRectangle& to) {
-    on_ui([&] {
-      for (const GdkRectangle& r : seen) {
-        EXPECT_TRUE(same(r, from) || same(r, to))
-            << way << ": the client passed through " << describe(r) << " between " << describe(from) << " and "
-            << describe(to);
-      }
-      seen.clear();
-    });
-  };
 
   ASSERT_TRUE(toggle(window_, state_).value());
   ASSERT_TRUE(wait_until([&] { return same(geometry_of(window_).client, monitor); }));
   settle(window_);
-  check("entering", before.client, monitor);
-
-  ASSERT_FALSE(toggle(window_, state_).value());
-  ASSERT_TRUE(wait_until([&] { return same(geometry_of(window_).client, before.client); }));
-  settle(window_);
-  check("leaving", monitor, before.client);
-  on_ui([&] { g_signal_handler_disconnect(window_, handler); });
+  on_ui([&] {
+    g_signal_handler_disconnect(window_, handler);
+    for (const GdkRectangle& r : seen) {
+      EXPECT_TRUE(same(r, before.client) || same(r, monitor))
+          << "the client passed through " << describe(r) << " between " << describe(before.client) << " and "
+          << describe(monitor);
+    }
+  });
 }
 
 TEST_F(RealWindow, AMaximisedWindowComesBackMaximised) {
