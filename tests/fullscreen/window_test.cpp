@@ -5,6 +5,7 @@
 #include <webkit2/webkit2.h>
 
 #include <thread>
+#include <vector>
 
 #include "desktop_support.h"
 #include "lib/prewarm.h"
@@ -117,6 +118,38 @@ TEST_F(RealWindow, ToggleCoversTheMonitorWithoutFrameAndRestoresExactly) {
   EXPECT_TRUE(same(after.frame, before.frame)) << describe(after.frame);
   EXPECT_TRUE(same(after.client, before.client)) << describe(after.client);
   on_ui([] { maybe_screenshot("fullscreen-off"); });
+}
+
+// Every geometry the window takes on the way in is the one before or the
+// one after: the frame goes in the same step as the move and the resize,
+// and the move never arrives without the resize. (GDK reads a configure
+// event's position from the server when it handles the event; on the way
+// in that is never behind the size, on the way out it can be, so only the
+// way in is watched here.)
+TEST_F(RealWindow, EnteringGoesStraightToTheMonitorRectangle) {
+  open(false);
+  const Geometry before = geometry();
+  const GdkRectangle monitor = monitor_rect(window_);
+  std::vector<GdkRectangle> seen;
+  gulong handler = 0;
+  on_ui([&] {
+    handler = g_signal_connect(window_, "configure-event", G_CALLBACK(+[](GtkWidget*, GdkEventConfigure* e, gpointer p) {
+      static_cast<std::vector<GdkRectangle>*>(p)->push_back({e->x, e->y, e->width, e->height});
+      return FALSE;
+    }), &seen);
+  });
+
+  ASSERT_TRUE(toggle(window_, state_).value());
+  ASSERT_TRUE(wait_until([&] { return same(geometry_of(window_).client, monitor); }));
+  settle(window_);
+  on_ui([&] {
+    g_signal_handler_disconnect(window_, handler);
+    for (const GdkRectangle& r : seen) {
+      EXPECT_TRUE(same(r, before.client) || same(r, monitor))
+          << "the client passed through " << describe(r) << " between " << describe(before.client) << " and "
+          << describe(monitor);
+    }
+  });
 }
 
 TEST_F(RealWindow, AMaximisedWindowComesBackMaximised) {

@@ -2,8 +2,10 @@
 // fullscreen controller relies on:
 // - the style word reflects the frame (decorated: WS_OVERLAPPEDWINDOW bits;
 //   undecorated: WS_POPUP) and the live WS_VISIBLE, WS_MAXIMIZE and
-//   WS_MINIMIZE bits; setting it stores the word and removes or restores the
-//   frame;
+//   WS_MINIMIZE bits; setting it stores the word and restores the frame at
+//   once, while a frame removal waits for the next SetWindowPos (as on
+//   Windows, where a frame change waits for SWP_FRAMECHANGED) and follows
+//   its geometry change;
 // - rectangles are outer frame rectangles in screen coordinates;
 // - placement captures and restores the normal rectangle (tracked from
 //   configure events while the window is neither maximised nor minimised)
@@ -171,10 +173,12 @@ DWORD style_word(GtkWindow* win, WindowData& data) {
   return (data.style & ~kLiveStyleBits) | live;
 }
 
-void apply_frame(GtkWindow* win, WindowData& data) {
+// `settled`: no geometry request of ours is on its way, so the frame seen
+// now is the window's normal one and gives its margins.
+void apply_frame(GtkWindow* win, WindowData& data, bool settled = true) {
   const bool framed = (data.style & kFrameBits) != 0;
   if (framed == static_cast<bool>(gtk_window_get_decorated(win))) return;
-  if (!framed) remember_margins(win, data);
+  if (!framed && settled) remember_margins(win, data);
   gtk_window_set_decorated(win, framed);
 }
 
@@ -185,17 +189,39 @@ void flush_geometry(GtkWindow* win) {
   gdk_display_flush(gtk_widget_get_display(GTK_WIDGET(win)));
 }
 
-// Moves and sizes the outer rectangle (frame included).
+// Moves and sizes the outer rectangle (frame included) as the style word
+// wants the frame, and applies a frame change that the word still waits
+// for in the order that keeps the screen covered: a frame that comes back
+// is added before the window shrinks; a frame that goes is removed after
+// the window has grown. Under static gravity the window manager keeps the
+// client where it is when the frame changes, and a position names the
+// client's corner, so the client goes straight to where it will be without
+// the frame. A mapped window gets position and size in one request, so no
+// state between the two is ever drawn.
 void place(GtkWindow* win, WindowData& data, const RECT* pos, const RECT* size) {
-  const bool framed = gtk_window_get_decorated(win);
-  const Margins m = framed && data.margins_known ? data.margins : Margins{};
-  if (pos != nullptr) gtk_window_move(win, pos->left, pos->top);
-  if (size != nullptr) {
-    const int w = std::max(1, static_cast<int>(size->right - size->left) - m.left - m.right);
-    const int h = std::max(1, static_cast<int>(size->bottom - size->top) - m.top - m.bottom);
-    gtk_window_resize(win, w, h);
+  if (gtk_window_get_gravity(win) != GDK_GRAVITY_STATIC) {
+    gtk_window_set_gravity(win, GDK_GRAVITY_STATIC);
+    flush_geometry(win);  // the hint reaches the window manager before the request
   }
+  const bool framed = (data.style & kFrameBits) != 0;
+  if (framed) apply_frame(win, data);
+  else if (gtk_window_get_decorated(win)) remember_margins(win, data);  // before the frame moves
+  const Margins m = framed && data.margins_known ? data.margins : Margins{};
+  const int x = pos != nullptr ? static_cast<int>(pos->left) + m.left : 0;
+  const int y = pos != nullptr ? static_cast<int>(pos->top) + m.top : 0;
+  const int w = size != nullptr ? std::max(1, static_cast<int>(size->right - size->left) - m.left - m.right) : 0;
+  const int h = size != nullptr ? std::max(1, static_cast<int>(size->bottom - size->top) - m.top - m.bottom) : 0;
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(win));
+  if (gdk != nullptr && gtk_widget_get_mapped(GTK_WIDGET(win))) {
+    if (pos != nullptr && size != nullptr) gdk_window_move_resize(gdk, x, y, w, h);
+  }
+  // GTK's own record of the geometry, so that its next request (after any
+  // resize queued inside) asks for the same; on a mapped window these
+  // repeat what the window system already has.
+  if (pos != nullptr) gtk_window_move(win, x, y);
+  if (size != nullptr) gtk_window_resize(win, w, h);
   flush_geometry(win);
+  apply_frame(win, data, false);
 }
 
 template <class T, class F>
@@ -228,7 +254,9 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
     const auto word = static_cast<DWORD>(value);
     if (index == GWL_STYLE) {
       data.style = word;
-      apply_frame(win, data);
+      // A removed frame waits for the geometry change that follows (see
+      // place), as a frame change waits for SetWindowPos on Windows.
+      if ((word & kFrameBits) != 0) apply_frame(win, data);
       return static_cast<LONG>(old_style);
     }
     if (index == GWL_EXSTYLE) {
@@ -343,10 +371,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
     GtkWindow* win = window_of(hwnd);
     if (win == nullptr) return FALSE;
     WindowData& data = data_of(win);
-    if ((flags & SWP_FRAMECHANGED) != 0) {
-      style_word(win, data);
-      apply_frame(win, data);
-    }
+    style_word(win, data);
     const bool move = (flags & SWP_NOMOVE) == 0;
     const bool size = (flags & SWP_NOSIZE) == 0;
     if (move || size) {
@@ -354,6 +379,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
       if (is_fullscreen_state(win)) gtk_window_unfullscreen(win);
       const RECT rect{x, y, x + cx, y + cy};
       place(win, data, move ? &rect : nullptr, size ? &rect : nullptr);
+    } else if ((flags & SWP_FRAMECHANGED) != 0) {
+      apply_frame(win, data);
     }
     if ((flags & SWP_SHOWWINDOW) != 0) {
       gtk_widget_show(GTK_WIDGET(win));

@@ -20,6 +20,7 @@
 #include "shell/bridge/token.h"
 #include "shell/gtk/gobject_ptr.h"
 #include "shell/gtk/ui_queue.h"
+#include "shell/gtk/view_backdrop.h"
 #include "shell/gtk/window_record.h"
 #include "shell/window_list.h"
 
@@ -231,6 +232,7 @@ class GtkBackend final : public App::Backend, public BackendCore::Natives {
       return Error{"could not create the web view of window " + std::string(c.label)};
     }
     record->web_view = WEBKIT_WEB_VIEW(view_widget);
+    install_backdrop(record->web_view);
     record->keys = std::make_unique<ReaderKeys>(window, record->web_view);
     gtk_container_add(GTK_CONTAINER(window), record->keys->box());
 

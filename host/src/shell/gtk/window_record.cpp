@@ -5,6 +5,7 @@
 
 #include "platform/background.h"
 #include "shell/gtk/gobject_ptr.h"
+#include "shell/gtk/view_backdrop.h"
 
 namespace lumaroc::shell::gtk {
 
@@ -141,6 +142,7 @@ void WindowRecord::set_background(const Rgba& color) {
                                   platform::Rgba{color.r, color.g, color.b, color.a});
   const GdkRGBA rgba{color.r / 255.0, color.g / 255.0, color.b / 255.0, color.a / 255.0};
   webkit_web_view_set_background_color(web_view, &rgba);
+  set_backdrop_color(web_view, rgba);
 }
 
 PixelRect WindowRecord::web_view_area() {
