@@ -8,8 +8,8 @@ usage: ratios.py RESULTS.json NAME=BENCHMARK:BASELINE [...]
 import json, sys
 
 runs = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
-for spec in sys.argv[2:]:
-    label, pair = spec.split("=")
+for named_pair in sys.argv[2:]:
+    label, pair = named_pair.split("=")
     name, base = pair.split(":")
     if name in runs and base in runs:
         ratio = runs[name]["cpu_time"] / runs[base]["cpu_time"]
