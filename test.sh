@@ -16,10 +16,8 @@ cmake --build build-asan -j"$jobs" --target lumaroc_unit
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan -L unit --output-on-failure -j"$jobs"
 
-if [ -f scripts/tsan.sh ]; then
-  echo "== threaded host code under TSan"
-  bash scripts/tsan.sh
-fi
+echo "== threaded host code under TSan"
+bash scripts/tsan.sh
 
 echo "== fuzzers"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DLUMAROC_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
