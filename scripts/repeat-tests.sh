@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the tests of the given ctest labels N times and prints, for each test,
 # how often it failed, so that a test that fails once in twenty shows up.
-#   scripts/repeat-tests.sh [-n N] [-d BUILD_DIR] [-j JOBS] LABEL...
+#   scripts/repeat-tests.sh [-n N] [-d BUILD_DIR] [-j JOBS] [-x REGEX] LABEL...
 # Labels are ctest labels (desktop, browser, tsan, wine, ...); the log of
 # every failed run is kept under BUILD_DIR/repeat-logs/.
 set -uo pipefail
@@ -10,17 +10,19 @@ cd "$(dirname "$0")/.."
 runs=20
 dir=build
 jobs=1
-while getopts "n:d:j:" opt; do
+exclude=()
+while getopts "n:d:j:x:" opt; do
   case $opt in
     n) runs=$OPTARG ;;
     d) dir=$OPTARG ;;
     j) jobs=$OPTARG ;;
-    *) echo "usage: $0 [-n N] [-d BUILD_DIR] [-j JOBS] LABEL..." >&2; exit 2 ;;
+    x) exclude=(-E "$OPTARG") ;;  # tests to leave out, as ctest -E takes them
+    *) echo "usage: $0 [-n N] [-d BUILD_DIR] [-j JOBS] [-x REGEX] LABEL..." >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
 if (($# == 0)); then
-  echo "usage: $0 [-n N] [-d BUILD_DIR] [-j JOBS] LABEL..." >&2
+  echo "usage: $0 [-n N] [-d BUILD_DIR] [-j JOBS] [-x REGEX] LABEL..." >&2
   exit 2
 fi
 label_regex="^($(IFS='|'; echo "$*"))\$"
@@ -30,7 +32,7 @@ mkdir -p "$logs"
 declare -A failures=() seen=()
 for ((i = 1; i <= runs; i++)); do
   log="$logs/run-$i.log"
-  ctest --test-dir "$dir" -L "$label_regex" -j"$jobs" --output-on-failure >"$log" 2>&1
+  ctest --test-dir "$dir" -L "$label_regex" "${exclude[@]}" -j"$jobs" --output-on-failure >"$log" 2>&1
   # ctest's summary lines: "  1/5 Test #3: name ......   Passed    1.2 sec"
   while read -r name status; do
     seen[$name]=1
