@@ -23,22 +23,6 @@ RAW = "window.webkit.messageHandlers.lumarocBridge.postMessage"
 REFUSED = "the script bridge answers only the application's own pages"
 
 
-def reader_pid(reader):
-    """The reader's own process (the D-Bus session runs it as a child)."""
-    binary = os.path.realpath(BINARY)
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as f:
-                ppid = int(f.read().rsplit(")", 1)[1].split()[1])
-            if ppid == reader.proc.pid and os.path.realpath(f"/proc/{entry}/exe") == binary:
-                return int(entry)
-        except (OSError, ValueError, IndexError):
-            continue
-    raise RuntimeError("reader process not found")
-
-
 def pss_kib(pid):
     with open(f"/proc/{pid}/smaps_rollup") as f:
         for line in f:
@@ -49,7 +33,7 @@ def pss_kib(pid):
 
 def main():
     with harness.reader_on_start_page(BINARY) as reader:
-        pid = reader_pid(reader)
+        pid = reader.pid()
 
         def exact_names():
             assert reader.eval(invoke("get_fullscreen_state")) is False

@@ -102,6 +102,7 @@ class Reader:
         env["XDG_DATA_HOME"] = os.path.join(self.home.name, "data")
         env["XDG_CACHE_HOME"] = os.path.join(self.home.name, "cache")
         self.stderr = tempfile.TemporaryFile()
+        self.binary = binary
         self.proc = subprocess.Popen(["dbus-run-session", "--", binary], env=env, stdout=subprocess.DEVNULL,
                                      stderr=self.stderr, start_new_session=True)
         self._inspector = None
@@ -154,10 +155,41 @@ class Reader:
         self.display.x("xdotool", "key", "alt+F4")
 
     def close_and_expect_exit_0(self, timeout=60):
-        """Closes the window as a user does and asserts the reader exits 0."""
+        """Closes the window as a user does and asserts the reader exits 0.
+        A reader still running is described: whether its window is still
+        there (the close never arrived) and where its threads wait."""
         self.close_window()
         code = self.wait_exit(timeout)
+        if code is None:
+            windows = self.display.x("xdotool", "search", "--name", "^Lumaroc$").split()
+            raise AssertionError(f"the reader still runs {timeout} s after the close; its window is "
+                                 f"{'still there' if self.window in windows else 'gone'}\n{self._threads()}"
+                                 f"\nstderr:\n{self.stderr_text()[-2000:]}")
         assert code == 0, f"exit code {code}; stderr:\n{self.stderr_text()[-2000:]}"
+
+    def pid(self):
+        """The reader's own process (the D-Bus session runs it as a child)."""
+        binary = os.path.realpath(self.binary)
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    ppid = int(f.read().rsplit(")", 1)[1].split()[1])
+                if ppid == self.proc.pid and os.path.realpath(f"/proc/{entry}/exe") == binary:
+                    return int(entry)
+            except (OSError, ValueError, IndexError):
+                continue
+        raise RuntimeError("reader process not found")
+
+    def _threads(self):
+        """The stacks of the reader's threads, where gdb is at hand."""
+        try:
+            run = subprocess.run(["gdb", "-p", str(self.pid()), "-batch", "-ex", "thread apply all bt 12"],
+                                 capture_output=True, text=True, timeout=60)
+            return "\n".join(line for line in run.stdout.splitlines() if line.startswith(("#", "Thread")))
+        except (OSError, RuntimeError, subprocess.TimeoutExpired) as e:
+            return f"(no thread stacks: {e})"
 
     def wait_exit(self, timeout=20):
         try:
