@@ -54,10 +54,11 @@ void set_native_backgrounds(GdkWindow* window, const GdkRGBA& color) {
 }  // namespace
 
 std::optional<std::string> set_window_background(HWND hwnd, Rgba color) {
+  constexpr char kGone[] = "failed to set the window background: the window is gone";
   std::optional<std::string> error;
-  run_on_ui_thread([&] {
+  const bool ran = run_on_ui_thread([&] {
     if (hwnd == nullptr || !GTK_IS_WINDOW(hwnd)) {
-      error = "failed to set the window background: the window is gone";
+      error = kGone;
       return;
     }
     GtkWidget* widget = GTK_WIDGET(hwnd);
@@ -79,6 +80,7 @@ std::optional<std::string> set_window_background(HWND hwnd, Rgba color) {
     }
     gtk_widget_queue_draw(widget);
   });
+  if (!ran) return kGone;  // the UI thread has ended: so have its windows
   return error;
 }
 

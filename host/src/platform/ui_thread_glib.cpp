@@ -3,10 +3,13 @@
 // the process; other threads only wake the context. Nothing GLib allocates
 // is thus created on one thread and freed on another, and every hand-off
 // goes through locks that ThreadSanitizer sees (it does not see GLib's own).
+// Once the UI thread has ended, the queue refuses work, so no thread waits
+// for a loop that will not run again.
 #include "platform/ui_thread.h"
 
 #include <glib.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -20,7 +23,9 @@ namespace {
 struct Queue {
   std::mutex mutex;
   std::deque<std::function<void()>> closures;  // guarded by mutex
+  bool ended = false;                          // guarded by mutex
   GMainContext* context = nullptr;             // set once, with the source
+  std::atomic<std::thread::id> ui_thread{};    // none until claimed
 };
 
 // Never destroyed: closures may still be posted while the process exits.
@@ -79,45 +84,80 @@ GMainContext* attached_context() {
 
 }  // namespace
 
-bool is_ui_thread() { return g_main_context_is_owner(g_main_context_default()) != FALSE; }
+void claim_ui_thread() { queue().ui_thread.store(std::this_thread::get_id()); }
 
-void post_to_ui_thread(std::function<void()> fn) {
+bool is_ui_thread() {
+  const std::thread::id claimed = queue().ui_thread.load();
+  if (claimed != std::thread::id{}) return claimed == std::this_thread::get_id();
+  return g_main_context_is_owner(g_main_context_default()) != FALSE;
+}
+
+bool post_to_ui_thread(std::function<void()> fn) {
   GMainContext* ctx = attached_context();
   {
     Queue& q = queue();
     std::lock_guard lock(q.mutex);
+    if (q.ended) return false;
     q.closures.push_back(std::move(fn));
   }
   g_main_context_wakeup(ctx);
+  return true;
 }
 
-void run_on_ui_thread(const std::function<void()>& fn) {
-  GMainContext* ctx = g_main_context_default();
-  if (g_main_context_is_owner(ctx)) {
+bool run_on_ui_thread(const std::function<void()>& fn) {
+  if (is_ui_thread()) {
     fn();
-    return;
+    return true;
   }
-  // No loop runs yet (start-up, or a program without one): whoever can take
-  // the context is the UI thread for this call.
-  if (g_main_context_acquire(ctx)) {
+  // No UI thread named (a program without one): whoever can take the
+  // context is the UI thread for this call.
+  GMainContext* ctx = g_main_context_default();
+  if (queue().ui_thread.load() == std::thread::id{} && g_main_context_acquire(ctx)) {
     fn();
     g_main_context_release(ctx);
-    return;
+    return true;
   }
   struct Done {
     std::mutex m;
     std::condition_variable cv;
-    bool done = false;
+    bool finished = false;  // guarded by m: the closure is gone, run or dropped
+    bool ran = false;       // guarded by m
+  };
+  // Wakes the waiter when the closure is destroyed, so a closure dropped by
+  // end_ui_thread() releases it as surely as one that ran.
+  struct Finish {
+    explicit Finish(std::shared_ptr<Done> d) : done(std::move(d)) {}
+    Finish(const Finish&) = delete;
+    Finish& operator=(const Finish&) = delete;
+    std::shared_ptr<Done> done;
+    ~Finish() {
+      std::lock_guard lock(done->m);
+      done->finished = true;
+      done->cv.notify_one();
+    }
   };
   auto done = std::make_shared<Done>();
-  post_to_ui_thread([&fn, done] {
+  const bool posted = post_to_ui_thread([&fn, done, finish = std::make_shared<Finish>(done)] {
     fn();
     std::lock_guard lock(done->m);
-    done->done = true;
-    done->cv.notify_one();
+    done->ran = true;
   });
+  if (!posted) return false;
   std::unique_lock lock(done->m);
-  done->cv.wait(lock, [&] { return done->done; });
+  done->cv.wait(lock, [&] { return done->finished; });
+  return done->ran;
+}
+
+void end_ui_thread() {
+  std::deque<std::function<void()>> dropped;
+  {
+    Queue& q = queue();
+    std::lock_guard lock(q.mutex);
+    q.ended = true;
+    dropped.swap(q.closures);
+  }
+  // Destroyed outside the lock: a dropped closure may wake a waiter or
+  // break a promise, whose owner may post again.
 }
 
 int run_beside_main_loop(const std::function<int()>& body) {
@@ -127,6 +167,7 @@ int run_beside_main_loop(const std::function<int()>& body) {
     int rc = 1;
     std::thread worker;
   } run{&body, {g_main_loop_new(nullptr, FALSE), &g_main_loop_unref}, 1, {}};
+  claim_ui_thread();
   g_idle_add(
       [](gpointer data) -> gboolean {
         auto* r = static_cast<Run*>(data);
@@ -139,6 +180,7 @@ int run_beside_main_loop(const std::function<int()>& body) {
       },
       &run);
   g_main_loop_run(run.loop.get());
+  end_ui_thread();
   run.worker.join();
   return run.rc;
 }

@@ -49,6 +49,7 @@ struct WindowData {
 constexpr char kDataKey[] = "lumaroc-win32-window";
 
 GtkWindow* window_of(HWND hwnd) {
+  LUMAROC_ASSERT_UI_THREAD();
   if (hwnd == nullptr || !GTK_IS_WINDOW(hwnd)) return nullptr;
   return GTK_WINDOW(hwnd);
 }
@@ -133,6 +134,7 @@ gboolean on_window_state(GtkWidget* widget, GdkEventWindowState* event, gpointer
 }
 
 WindowData& data_of(GtkWindow* win) {
+  LUMAROC_ASSERT_UI_THREAD();
   if (auto* data = static_cast<WindowData*>(g_object_get_data(G_OBJECT(win), kDataKey))) return *data;
   auto owned = std::make_unique<WindowData>();
   WindowData* data = owned.get();
@@ -224,6 +226,7 @@ void place(GtkWindow* win, WindowData& data, const RECT* pos, const RECT* size) 
   apply_frame(win, data, false);
 }
 
+// T{} (the calls' failure value) when the UI thread has ended.
 template <class T, class F>
 T on_ui(F&& f) {
   T result{};

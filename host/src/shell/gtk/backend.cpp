@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui_thread.h"
 #include "server/content_server.h"
 #include "server/origin.h"
 #include "shell/app.h"
@@ -19,7 +20,6 @@
 #include "shell/bridge/scripts.h"
 #include "shell/bridge/token.h"
 #include "shell/gtk/gobject_ptr.h"
-#include "shell/gtk/ui_queue.h"
 #include "shell/gtk/view_backdrop.h"
 #include "shell/gtk/window_record.h"
 #include "shell/window_list.h"
@@ -43,11 +43,13 @@ class ReplySink {
   };
 
   std::uint64_t add(Pending pending) {
+    LUMAROC_ASSERT_UI_THREAD();
     pending_.emplace(next_, std::move(pending));
     return next_++;
   }
 
   void answer(std::uint64_t id, const CommandResult& result) {
+    LUMAROC_ASSERT_UI_THREAD();
     const auto it = pending_.find(id);
     if (it == pending_.end()) return;
     const std::string text = bridge::answer_text(result);
@@ -64,17 +66,16 @@ class ReplySink {
 class GtkBackend final : public App::Backend, public BackendCore::Natives {
  public:
   GtkBackend()
-      : core_(*this), queue_(std::make_shared<UiQueue>()), sink_(std::make_shared<ReplySink>()),
-        token_(bridge::new_token()) {}
+      : core_(*this), sink_(std::make_shared<ReplySink>()), token_(bridge::new_token()) {}
 
   ~GtkBackend() override {
-    queue_->close();
-    core_.stop_workers();  // their late answers are refused by the closed queue
+    platform::end_ui_thread();
+    core_.stop_workers();  // their late answers are refused by the ended UI thread
   }
 
   Result<int> run(App& app, const std::function<void(RunEvent)>& on_event) override {
-    std::shared_ptr<UiQueue> queue = queue_;
-    core_.start(app, [queue](std::function<void()> closure) { return queue->post(std::move(closure)); });
+    platform::claim_ui_thread();
+    core_.start(app, [](std::function<void()> closure) { return platform::post_to_ui_thread(std::move(closure)); });
     config_ = app.context().config;
     bundle_.emplace(*app.context().bundle);
     origin_ = config_->content_origin;
@@ -97,15 +98,23 @@ class GtkBackend final : public App::Backend, public BackendCore::Natives {
     on_event(RunEvent::ready);
     gtk_main();
     on_event(RunEvent::exit);
-    queue_->close();
+    platform::end_ui_thread();
     return 0;
   }
 
   // --- BackendCore::Natives ----------------------------------------------
-  BackendWindow* window(std::string_view label) override { return windows_.find(label); }
-  std::vector<std::string> window_labels() override { return windows_.open_labels(); }
+  BackendWindow* window(std::string_view label) override {
+    LUMAROC_ASSERT_UI_THREAD();
+    return windows_.find(label);
+  }
+
+  std::vector<std::string> window_labels() override {
+    LUMAROC_ASSERT_UI_THREAD();
+    return windows_.open_labels();
+  }
 
   void run_script(const std::string& label, const std::string& script) override {
+    LUMAROC_ASSERT_UI_THREAD();
     WindowRecord* record = windows_.find(label);
     if (record == nullptr) return;
     webkit_web_view_evaluate_javascript(record->web_view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
@@ -384,7 +393,6 @@ class GtkBackend final : public App::Backend, public BackendCore::Natives {
   const AppConfig* config_ = nullptr;
   std::optional<bundle::Bundle> bundle_;
   std::string_view origin_;
-  std::shared_ptr<UiQueue> queue_;
   std::shared_ptr<ReplySink> sink_;
   std::string token_;
   WindowList<WindowRecord> windows_;

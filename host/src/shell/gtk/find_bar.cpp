@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ui_thread.h"
+
 namespace lumaroc::shell::gtk {
 namespace {
 
@@ -86,6 +88,7 @@ FindBar::~FindBar() {
 }
 
 void FindBar::open() {
+  LUMAROC_ASSERT_UI_THREAD();
   const Texts& t = texts_for(view_.get());
   gtk_entry_set_placeholder_text(GTK_ENTRY(entry_.get()), t.placeholder);
   gtk_widget_set_tooltip_text(GTK_WIDGET(previous_button_.get()), t.previous);
@@ -104,6 +107,7 @@ void FindBar::open() {
 }
 
 void FindBar::close() {
+  LUMAROC_ASSERT_UI_THREAD();
   if (is_open()) gtk_search_bar_set_search_mode(bar_.get(), FALSE);  // on_mode_changed clears
 }
 
@@ -117,6 +121,7 @@ bool FindBar::has_focus() const {
 }
 
 void FindBar::next() {
+  LUMAROC_ASSERT_UI_THREAD();
   if (total_ == 0) return;
   position_ = position_ < total_ ? position_ + 1 : 1;
   webkit_find_controller_search_next(finder_.get());
@@ -124,6 +129,7 @@ void FindBar::next() {
 }
 
 void FindBar::previous() {
+  LUMAROC_ASSERT_UI_THREAD();
   if (total_ == 0) return;
   position_ = position_ > 1 ? position_ - 1 : total_;
   webkit_find_controller_search_previous(finder_.get());

@@ -1,6 +1,8 @@
 // The reader's own keys of a window; see reader_keys.h.
 #include "shell/gtk/reader_keys.h"
 
+#include "platform/ui_thread.h"
+
 namespace lumaroc::shell::gtk {
 namespace {
 
@@ -49,6 +51,7 @@ ReaderKeys::~ReaderKeys() {
 }
 
 bool ReaderKeys::run(ReaderKey key) {
+  LUMAROC_ASSERT_UI_THREAD();
   WebKitWebView* view = view_.get();
   switch (key) {
     case ReaderKey::none:

@@ -4,6 +4,7 @@
 #include "shell/gtk/window_record.h"
 
 #include "platform/background.h"
+#include "platform/ui_thread.h"
 #include "shell/gtk/gobject_ptr.h"
 #include "shell/gtk/view_backdrop.h"
 
@@ -34,11 +35,13 @@ std::optional<MonitorInfo> maybe_monitor(GdkMonitor* monitor) {
 }  // namespace
 
 std::string WindowRecord::title() {
+  LUMAROC_ASSERT_UI_THREAD();
   const char* text = gtk_window_get_title(window);
   return text != nullptr ? text : "";
 }
 
 bool WindowRecord::prefers_dark_theme() {
+  LUMAROC_ASSERT_UI_THREAD();
   gboolean prefer_dark = FALSE;
   gchar* theme_name = nullptr;
   g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &prefer_dark, "gtk-theme-name",
@@ -47,9 +50,13 @@ bool WindowRecord::prefers_dark_theme() {
   return prefer_dark || (name.get() != nullptr && g_str_has_suffix(name.get(), "-dark"));
 }
 
-double WindowRecord::scale_factor() { return gtk_widget_get_scale_factor(GTK_WIDGET(window)); }
+double WindowRecord::scale_factor() {
+  LUMAROC_ASSERT_UI_THREAD();
+  return gtk_widget_get_scale_factor(GTK_WIDGET(window));
+}
 
 PixelRect WindowRecord::inner_area() {
+  LUMAROC_ASSERT_UI_THREAD();
   GdkRectangle r{0, 0, 0, 0};
   gtk_window_get_size(window, &r.width, &r.height);
   if (GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window))) gdk_window_get_origin(gdk, &r.x, &r.y);
@@ -57,12 +64,14 @@ PixelRect WindowRecord::inner_area() {
 }
 
 PixelRect WindowRecord::outer_area() {
+  LUMAROC_ASSERT_UI_THREAD();
   GdkRectangle r{0, 0, 0, 0};
   if (GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window))) gdk_window_get_frame_extents(gdk, &r);
   return scaled(r, gtk_widget_get_scale_factor(GTK_WIDGET(window)));
 }
 
 bool WindowRecord::flag(WindowFlag which) {
+  LUMAROC_ASSERT_UI_THREAD();
   switch (which) {
     case WindowFlag::fullscreen: return (state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
     case WindowFlag::maximized: return (state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
@@ -81,12 +90,14 @@ bool WindowRecord::flag(WindowFlag which) {
 }
 
 std::optional<MonitorInfo> WindowRecord::current_monitor() {
+  LUMAROC_ASSERT_UI_THREAD();
   GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
   if (gdk == nullptr) return std::nullopt;
   return maybe_monitor(gdk_display_get_monitor_at_window(gtk_widget_get_display(GTK_WIDGET(window)), gdk));
 }
 
 std::optional<MonitorInfo> WindowRecord::primary_monitor() {
+  LUMAROC_ASSERT_UI_THREAD();
   GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
   GdkMonitor* primary = gdk_display_get_primary_monitor(display);
   if (primary == nullptr && gdk_display_get_n_monitors(display) > 0) primary = gdk_display_get_monitor(display, 0);
@@ -94,6 +105,7 @@ std::optional<MonitorInfo> WindowRecord::primary_monitor() {
 }
 
 std::vector<MonitorInfo> WindowRecord::available_monitors() {
+  LUMAROC_ASSERT_UI_THREAD();
   GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
   std::vector<MonitorInfo> list;
   for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
@@ -103,6 +115,7 @@ std::vector<MonitorInfo> WindowRecord::available_monitors() {
 }
 
 std::optional<MonitorInfo> WindowRecord::monitor_at(double x, double y) {
+  LUMAROC_ASSERT_UI_THREAD();
   GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
   const int n = gdk_display_get_n_monitors(display);
   for (int i = 0; i < n; ++i) {
@@ -118,6 +131,7 @@ std::optional<MonitorInfo> WindowRecord::monitor_at(double x, double y) {
 }
 
 PixelPoint WindowRecord::cursor_position() {
+  LUMAROC_ASSERT_UI_THREAD();
   GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
   GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
   double x = 0, y = 0;
@@ -127,17 +141,20 @@ PixelPoint WindowRecord::cursor_position() {
 }
 
 void WindowRecord::set_maximized(bool on) {
+  LUMAROC_ASSERT_UI_THREAD();
   if (on) gtk_window_maximize(window);
   else gtk_window_unmaximize(window);
 }
 
 // The window manager's fullscreen.
 void WindowRecord::set_fullscreen(bool on) {
+  LUMAROC_ASSERT_UI_THREAD();
   if (on) gtk_window_fullscreen(window);
   else gtk_window_unfullscreen(window);
 }
 
 void WindowRecord::set_background(const Rgba& color) {
+  LUMAROC_ASSERT_UI_THREAD();
   platform::set_window_background(static_cast<platform::HWND>(window),
                                   platform::Rgba{color.r, color.g, color.b, color.a});
   const GdkRGBA rgba{color.r / 255.0, color.g / 255.0, color.b / 255.0, color.a / 255.0};
@@ -146,12 +163,14 @@ void WindowRecord::set_background(const Rgba& color) {
 }
 
 PixelRect WindowRecord::web_view_area() {
+  LUMAROC_ASSERT_UI_THREAD();
   GtkAllocation a;
   gtk_widget_get_allocation(GTK_WIDGET(web_view), &a);
   return scaled(a, gtk_widget_get_scale_factor(GTK_WIDGET(window)));
 }
 
 void WindowRecord::toggle_devtools() {
+  LUMAROC_ASSERT_UI_THREAD();
   WebKitSettings* settings = webkit_web_view_get_settings(web_view);
   if (!webkit_settings_get_enable_developer_extras(settings)) return;
   WebKitWebInspector* inspector = webkit_web_view_get_inspector(web_view);
