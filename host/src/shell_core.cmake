@@ -16,9 +16,9 @@ endif()
 set(_grant_cpp "${LUMAROC_GENERATED_DIR}/resolved_grant.cpp")
 add_custom_command(
   OUTPUT "${_grant_cpp}"
-  COMMAND lumaroc-resolve-grant "${_core}/shell/acl/catalogue.json" "${_core}/lib/capability_grant.json"
+  COMMAND lumaroc-resolve-grant "${_core}/shell/acl/catalogue.json" "${_core}/app/capability_grant.json"
           "${_grant_cpp}"
-  DEPENDS lumaroc-resolve-grant "${_core}/shell/acl/catalogue.json" "${_core}/lib/capability_grant.json"
+  DEPENDS lumaroc-resolve-grant "${_core}/shell/acl/catalogue.json" "${_core}/app/capability_grant.json"
   COMMENT "Resolving the capability grant"
   VERBATIM)
 

@@ -12,9 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/command_dispatcher.h"
-#include "lib/command_table.h"
-#include "lib/fs_state.h"
+#include "app/command_dispatcher.h"
+#include "app/command_table.h"
+#include "app/fs_state.h"
 #include "platform/win32.h"
 #include "shell/acl/acl.h"
 #include "shell/bridge/message.h"

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "lib/command_dispatcher.h"
-#include "lib/command_table.h"
-#include "lib/fs_state.h"
+#include "app/command_dispatcher.h"
+#include "app/command_table.h"
+#include "app/fs_state.h"
 #include "shell/worker_pool.h"
 
 namespace lumaroc {

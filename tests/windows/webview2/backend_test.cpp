@@ -16,9 +16,9 @@
 
 #include "bundle/bundle.h"
 #include "bundle/packed_tables.h"
-#include "lib/fs_state.h"
-#include "lib/command_dispatcher.h"
-#include "lib/command_table.h"
+#include "app/fs_state.h"
+#include "app/command_dispatcher.h"
+#include "app/command_table.h"
 #include "server/content_server.h"
 #include "server/origin.h"
 #include "shell/acl/acl.h"

@@ -1,11 +1,11 @@
 // The host command table: one row per command, matched by exact name.
-#include "lib/command_table.h"
+#include "app/command_table.h"
 
 #include <array>
 
-#include "lib/fullscreen.h"
-#include "lib/get_fullscreen_state.h"
-#include "lib/prewarm.h"
+#include "app/fullscreen.h"
+#include "app/get_fullscreen_state.h"
+#include "app/prewarm.h"
 
 namespace lumaroc {
 

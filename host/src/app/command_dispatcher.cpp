@@ -1,5 +1,5 @@
 // Command dispatch: find the row, run it where it belongs, answer once.
-#include "lib/command_dispatcher.h"
+#include "app/command_dispatcher.h"
 
 #include <exception>
 #include <utility>

@@ -1,7 +1,7 @@
 // get_fullscreen_state: reads FsState::is_fullscreen under its mutex.
-#include "lib/get_fullscreen_state.h"
+#include "app/get_fullscreen_state.h"
 
-#include "lib/fs_state.h"
+#include "app/fs_state.h"
 
 namespace lumaroc {
 

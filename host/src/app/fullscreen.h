@@ -24,7 +24,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/fs_state.h"
+#include "app/fs_state.h"
 #include "platform/window_calls.h"
 #include "shell/command_context.h"
 #include "shell/result.h"

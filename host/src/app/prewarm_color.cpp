@@ -1,7 +1,7 @@
 // Colour parsing. Forms are tried in the order hash, functional, names; the
 // number readers follow the usual strict rules (one optional "+", digits
 // only, overflow reported) with the texts the page expects.
-#include "lib/prewarm_color.h"
+#include "app/prewarm_color.h"
 
 #include <vector>
 

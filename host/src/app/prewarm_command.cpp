@@ -1,6 +1,6 @@
 // The host command prewarm_window: reads its "color" argument and runs the
 // prewarm against the calling window.
-#include "lib/prewarm.h"
+#include "app/prewarm.h"
 #include "shell/command_args.h"
 
 namespace lumaroc {

@@ -1,6 +1,6 @@
 // The generated context and the thread it is built on (the system's own
 // thread call: it is the one that takes a stack size and a name).
-#include "lib/generated_context.h"
+#include "app/generated_context.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -16,7 +16,7 @@
 #include <string>
 
 #include "bundle/packed_tables.h"
-#include "lib/app_config.h"
+#include "app/app_config.h"
 #include "shell/acl/acl.h"
 
 namespace lumaroc {

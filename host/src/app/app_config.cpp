@@ -1,7 +1,7 @@
 // The configuration record: identity, the one main window, security
 // settings and the window icon. Development builds load the window from
 // the local development server instead of the bundle.
-#include "lib/app_config.h"
+#include "app/app_config.h"
 
 #include <array>
 #include <cstdint>

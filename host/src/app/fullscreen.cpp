@@ -1,7 +1,7 @@
 // The fullscreen controller's entry and exit paths and its two commands.
 // Every window call's failure is ignored: the path goes on and the command
 // answers the flipped flag.
-#include "lib/fullscreen.h"
+#include "app/fullscreen.h"
 
 #include <future>
 #include <string>

@@ -1,15 +1,15 @@
 // Start-up: builder (setup step, managed FsState, command dispatcher), the
 // generated context on its own thread, the application, the event loop.
-#include "lib/startup.h"
+#include "app/startup.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "lib/command_dispatcher.h"
-#include "lib/command_table.h"
-#include "lib/fs_state.h"
-#include "lib/generated_context.h"
+#include "app/command_dispatcher.h"
+#include "app/command_table.h"
+#include "app/fs_state.h"
+#include "app/generated_context.h"
 #include "shell/app.h"
 
 namespace lumaroc {

@@ -1,8 +1,8 @@
 // prewarm_window: dark-mode attribute first (whatever the colour), then the
 // colour, then the backgrounds through the framework.
-#include "lib/prewarm.h"
+#include "app/prewarm.h"
 
-#include "lib/prewarm_color.h"
+#include "app/prewarm_color.h"
 
 namespace lumaroc {
 
