@@ -8,7 +8,8 @@ find_package(Threads REQUIRED)
 
 # --- build-time tool (a cross build imports it from its native sub-build) ----
 if(NOT TARGET lumaroc-resolve-grant)
-  add_executable(lumaroc-resolve-grant "${_core}/shell/tools/resolve_grant.cpp" "${_core}/shell/acl/acl.cpp")
+  add_executable(lumaroc-resolve-grant "${PROJECT_SOURCE_DIR}/host/build-tools/resolve_grant.cpp"
+                                       "${_core}/shell/acl/acl.cpp")
   target_include_directories(lumaroc-resolve-grant PRIVATE "${_core}")
   target_link_libraries(lumaroc-resolve-grant PRIVATE nlohmann_json::nlohmann_json lumaroc_warnings)
 endif()
