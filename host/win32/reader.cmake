@@ -26,10 +26,8 @@ target_link_libraries(lumaroc_shell_webview2 PUBLIC lumaroc_shell_core lumaroc_s
                                                     lumaroc_platform lumaroc_webview2 shlwapi
                                              PRIVATE lumaroc_warnings)
 
-add_library(lumaroc_shell_win32 STATIC
-  "${PROJECT_SOURCE_DIR}/host/src/shell/app.cpp"
-  "${_win32_src}/make_backend.cpp")
-target_link_libraries(lumaroc_shell_win32 PUBLIC lumaroc_shell_webview2 PRIVATE lumaroc_warnings)
+add_library(lumaroc_shell_win32 STATIC "${_win32_src}/make_backend.cpp")
+target_link_libraries(lumaroc_shell_win32 PUBLIC lumaroc_shell_webview2 PRIVATE lumaroc_shell_app lumaroc_warnings)
 
 function(lumaroc_win32_executable target)
   lumaroc_win32_rc("${CMAKE_CURRENT_BINARY_DIR}/${target}_res" _rc)
