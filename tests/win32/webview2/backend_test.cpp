@@ -14,11 +14,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bundle/bundle.h"
-#include "bundle/packed_tables.h"
-#include "app/fs_state.h"
 #include "app/command_dispatcher.h"
 #include "app/command_table.h"
+#include "app/fs_state.h"
+#include "bundle/bundle.h"
+#include "bundle/packed_tables.h"
 #include "server/content_server.h"
 #include "server/origin.h"
 #include "shell/acl/acl.h"

@@ -22,7 +22,6 @@
 #include "shell/bridge/message.h"
 #include "shell/bridge/scripts.h"
 #include "shell/bridge/token.h"
-#include "shell/window_list.h"
 #include "shell/win32/address_map.h"
 #include "shell/win32/com_object.h"
 #include "shell/win32/known_folders.h"
@@ -31,6 +30,7 @@
 #include "shell/win32/text.h"
 #include "shell/win32/ui_queue.h"
 #include "shell/win32/win32_window.h"
+#include "shell/window_list.h"
 
 namespace lumaroc::shell {
 namespace win32 {
