@@ -14,7 +14,7 @@ cmake --preset mingw >/dev/null
 cmake --build --preset mingw --target lumaroc -j"$(nproc)" >/dev/null
 reader=build-mingw/host/src/lumaroc.exe
 baseline=build-mingw/bench-minimal-win32.exe
-x86_64-w64-mingw32-gcc -O2 -mwindows -static -s -o "$baseline" bench/windows/minimal_win32.c
+x86_64-w64-mingw32-gcc -O2 -mwindows -static -s -o "$baseline" bench/win32/minimal_win32.c
 
 export WINEPREFIX="$root/build-mingw/wineprefix" WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="

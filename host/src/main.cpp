@@ -1,4 +1,4 @@
 // The reader's entry point: everything happens in the start-up routine.
-#include "lib/startup.h"
+#include "app/startup.h"
 
 int main() { lumaroc::run(); }

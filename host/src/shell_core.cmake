@@ -8,7 +8,8 @@ find_package(Threads REQUIRED)
 
 # --- build-time tool (a cross build imports it from its native sub-build) ----
 if(NOT TARGET lumaroc-resolve-grant)
-  add_executable(lumaroc-resolve-grant "${_core}/shell/tools/resolve_grant.cpp" "${_core}/shell/acl/acl.cpp")
+  add_executable(lumaroc-resolve-grant "${PROJECT_SOURCE_DIR}/host/build-tools/resolve_grant.cpp"
+                                       "${_core}/shell/acl/acl.cpp")
   target_include_directories(lumaroc-resolve-grant PRIVATE "${_core}")
   target_link_libraries(lumaroc-resolve-grant PRIVATE nlohmann_json::nlohmann_json lumaroc_warnings)
 endif()
@@ -16,9 +17,9 @@ endif()
 set(_grant_cpp "${LUMAROC_GENERATED_DIR}/resolved_grant.cpp")
 add_custom_command(
   OUTPUT "${_grant_cpp}"
-  COMMAND lumaroc-resolve-grant "${_core}/shell/acl/catalogue.json" "${_core}/lib/capability_grant.json"
+  COMMAND lumaroc-resolve-grant "${_core}/shell/acl/catalogue.json" "${_core}/app/capability_grant.json"
           "${_grant_cpp}"
-  DEPENDS lumaroc-resolve-grant "${_core}/shell/acl/catalogue.json" "${_core}/lib/capability_grant.json"
+  DEPENDS lumaroc-resolve-grant "${_core}/shell/acl/catalogue.json" "${_core}/app/capability_grant.json"
   COMMENT "Resolving the capability grant"
   VERBATIM)
 

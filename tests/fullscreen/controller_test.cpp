@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "lib/fullscreen.h"
+#include "app/fullscreen.h"
 #include "recording_window_calls.h"
 
 using namespace lumaroc;

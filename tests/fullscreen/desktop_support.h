@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "lib/fs_state.h"
-#include "lib/fullscreen.h"
+#include "app/fs_state.h"
+#include "app/fullscreen.h"
 
 namespace lumaroc::testing {
 

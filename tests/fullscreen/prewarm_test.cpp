@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "lib/prewarm_color.h"
-#include "lib/prewarm.h"
+#include "app/prewarm_color.h"
+#include "app/prewarm.h"
 #include "recording_window_calls.h"
 
 using namespace lumaroc;

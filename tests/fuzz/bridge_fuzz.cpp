@@ -5,6 +5,7 @@
 // window calls do nothing, window and web-view commands answer an error.
 // Invariant: every call gets exactly one answer, and a real one (never the
 // text of a reply that was dropped unanswered).
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,16 +13,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/command_dispatcher.h"
-#include "lib/command_table.h"
-#include "lib/fs_state.h"
+#include "app/command_dispatcher.h"
+#include "app/command_table.h"
+#include "app/fs_state.h"
 #include "platform/win32.h"
 #include "shell/acl/acl.h"
 #include "shell/bridge/message.h"
-#include "shell/builtins.h"
-#include "shell/event_hub.h"
 #include "shell/invoke.h"
 #include "shell/route.h"
+#include "support/fake_host.h"
 
 // The window calls of the fullscreen and prewarm paths: a window that keeps
 // nothing and reports every call as done.
@@ -45,50 +45,16 @@ using nlohmann::json;
 // The token of the fuzzer's page; the seeds carry it.
 constexpr std::string_view kToken = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
 
-constexpr shell::WindowConfig kWindows[] = {{.label = "main", .url = "index.html", .title = "Lumaroc"}};
-constexpr shell::AppConfig kConfig{.product_name = "Lumaroc",
-                                   .version = "0.9.2",
-                                   .identifier = "com.lumaroc.dev",
-                                   .windows = kWindows,
-                                   .content_origin = "lumaroc://localhost"};
-
-class InlineHost final : public shell::Runtime, public shell::BuiltinHost {
- public:
-  InlineHost() { managed_.manage<FsStateMutex>(); }
-
-  shell::CommandContext command_context(const std::string& label) override {
-    shell::CommandContext c;
-    c.window_label = label;
-    c.native_window = [] { return shell::Result<void*>(reinterpret_cast<void*>(std::uintptr_t{0x1000})); };
-    c.managed = &managed_;
-    c.sleep_for = [](std::chrono::milliseconds) {};
-    c.post_to_ui = [](std::function<void()> fn) { fn(); };
-    c.set_background_color = [](shell::Rgba) { return shell::Status(); };
-    return c;
+// The host without a window: spawned tasks run inline, waits return at once,
+// the window calls find a handle, and window and web-view built-ins answer
+// an error.
+struct InlineHost : test_support::FakeHost {
+  InlineHost() {
+    managed.manage<FsStateMutex>();
+    native_window = [] { return shell::Result<void*>(reinterpret_cast<void*>(std::uintptr_t{0x1000})); };
+    sleep_for = [](std::chrono::milliseconds) {};
+    native_answer = shell::Error{"no native window in this host"};
   }
-  void spawn(std::function<void()> task) override { task(); }
-
-  const shell::AppConfig& config() const override { return kConfig; }
-  shell::EventHub& events() override { return events_; }
-  void deliver(const std::string&, std::uint64_t handler, const json& value) override {
-    // What the backend evaluates in the page.
-    if (shell::deliver_script(handler, value).empty()) __builtin_trap();
-  }
-  std::optional<std::string> base_directory(std::string_view name) const override {
-    if (name == "home") return "/home/reader";
-    if (name == "appData") return "/home/reader/.local/share/com.lumaroc.dev";
-    return std::nullopt;
-  }
-  shell::CommandResult window_command(std::string_view, const json&, const std::string&) override {
-    return shell::Error{"no native window in this host"};
-  }
-  shell::CommandResult webview_command(std::string_view, const json&, const std::string&) override {
-    return shell::Error{"no web view in this host"};
-  }
-
- private:
-  shell::ManagedState managed_;
-  shell::EventHub events_;
 };
 
 }  // namespace
@@ -143,6 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = rest.substr(0, end);
     call(routes, text, text.size() % 2 == 0);
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  }
+  // What the backend would evaluate in the page for each event delivered.
+  for (const std::string& script : host.delivered) {
+    if (script.empty()) __builtin_trap();
   }
   return 0;
 }

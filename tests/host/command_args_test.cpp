@@ -3,6 +3,7 @@
 
 #include "shell/builtins.h"
 #include "shell/command_args.h"
+#include "support/fake_host.h"
 
 namespace lumaroc::shell {
 namespace {
@@ -36,25 +37,8 @@ TEST(CommandArgs, InvalidArgumentTexts) {
   EXPECT_EQ(ok.value(), "#fff");
 }
 
-class NoHost : public BuiltinHost {
- public:
-  const AppConfig& config() const override { return config_; }
-  EventHub& events() override { return events_; }
-  void deliver(const std::string&, std::uint64_t, const json&) override {}
-  std::optional<std::string> base_directory(std::string_view name) const override {
-    if (name == "home") return "/home/reader";
-    return std::nullopt;
-  }
-  CommandResult window_command(std::string_view, const json&, const std::string&) override { return json(); }
-  CommandResult webview_command(std::string_view, const json&, const std::string&) override { return json(); }
-
- private:
-  AppConfig config_;
-  EventHub events_;
-};
-
 TEST(PathBuiltins, AnswerOrFailLikeTheirNamesSay) {
-  NoHost host;
+  test_support::FakeHost host;
   struct Case {
     const char* command;
     json args;
@@ -90,7 +74,7 @@ TEST(PathBuiltins, AnswerOrFailLikeTheirNamesSay) {
 }
 
 TEST(Builtins, UnsupportedGroupsSaySoAndUnknownKeysAreNotBuiltins) {
-  NoHost host;
+  test_support::FakeHost host;
   auto menu = run_builtin(host, "plugin:menu|new", json::object(), "main");
   ASSERT_TRUE(menu && !menu->ok());
   EXPECT_EQ(menu->error(), "plugin:menu|new is not supported by this reader");
@@ -101,7 +85,7 @@ TEST(Builtins, UnsupportedGroupsSaySoAndUnknownKeysAreNotBuiltins) {
 // Malformed numbers and targets from a page are refused with a text, never
 // cast or thrown.
 TEST(EventBuiltins, RefuseMalformedHandlersAndTargets) {
-  NoHost host;
+  test_support::FakeHost host;
   struct Case {
     const char* command;
     json args;

@@ -11,10 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "lib/command_dispatcher.h"
-#include "lib/command_table.h"
-#include "lib/fs_state.h"
+#include "app/command_dispatcher.h"
+#include "app/command_table.h"
+#include "app/fs_state.h"
 #include "shell/worker_pool.h"
+#include "support/fake_host.h"
 
 namespace lumaroc {
 namespace {
@@ -22,29 +23,12 @@ namespace {
 using nlohmann::json;
 using namespace std::chrono_literals;
 
-class FakeRuntime : public shell::Runtime {
- public:
-  FakeRuntime() { managed.manage<FsStateMutex>(); }
-
-  shell::CommandContext command_context(const std::string& label) override {
-    shell::CommandContext context;
-    context.window_label = label;
-    context.native_window = [] { return shell::Result<void*>(shell::Error{"no window in tests"}); };
-    context.managed = &managed;
-    context.sleep_for = &shell::WorkerPool::sleep_for;
-    context.post_to_ui = [](std::function<void()> closure) { closure(); };
-    context.set_background_color = [](shell::Rgba) { return shell::Status(); };
-    return context;
+// The fake host with the host's state, its worker tasks on a real pool.
+struct HostWithPool : test_support::FakeHost {
+  HostWithPool() {
+    managed.manage<FsStateMutex>();
+    spawn_on_pool = true;
   }
-
-  void spawn(std::function<void()> task) override {
-    ++spawned;
-    pool.spawn(std::move(task));
-  }
-
-  shell::ManagedState managed;
-  shell::WorkerPool pool;
-  std::atomic<int> spawned{0};
 };
 
 // Collects the answers of calls, from any thread.
@@ -70,7 +54,7 @@ shell::InvokeRequest request(const std::string& command, json args, shell::Reply
 }
 
 TEST(Dispatcher, TakesExactNamesOnlyAndAnswersUiRowsAtOnce) {
-  FakeRuntime runtime;
+  HostWithPool runtime;
   Answers answers;
   {
     auto r = request("get_fullscreen_state", json{{"x", 1}}, answers.reply_for(1));
@@ -90,7 +74,7 @@ TEST(Dispatcher, TakesExactNamesOnlyAndAnswersUiRowsAtOnce) {
 }
 
 TEST(Dispatcher, ReadsTheFlagUnderTheMutexAndReportsPoison) {
-  FakeRuntime runtime;
+  HostWithPool runtime;
   (*runtime.managed.get<FsStateMutex>().lock())->is_fullscreen = true;
   Answers answers;
   auto r = request("get_fullscreen_state", json::object(), answers.reply_for(1));
@@ -120,7 +104,7 @@ shell::CommandResult gated_echo(const shell::CommandContext& context, const json
 const shell::HostCommand kGatedTable[] = {{"gated_echo", shell::RunsOn::worker_pool, &gated_echo}};
 
 TEST(Dispatcher, MovesWorkerRowsOntoThePoolAndAnswersEachCallOnce) {
-  FakeRuntime runtime;
+  HostWithPool runtime;
   Answers answers;
   std::promise<void> call1_answered;
   g_call1_answered = call1_answered.get_future().share();

@@ -4,44 +4,21 @@
 
 #include <deque>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "shell/acl/acl.h"
 #include "shell/command_args.h"
 #include "shell/route.h"
 #include "shell/window_context.h"
+#include "support/fake_host.h"
 
 namespace lumaroc::shell {
 namespace {
 
 using nlohmann::json;
 
-class FakeHost : public BuiltinHost, public Runtime {
- public:
-  const AppConfig& config() const override { return config_; }
-  EventHub& events() override { return events_; }
-  void deliver(const std::string&, std::uint64_t, const json&) override {}
-  std::optional<std::string> base_directory(std::string_view) const override { return std::nullopt; }
-  CommandResult window_command(std::string_view command, const json&, const std::string& caller) override {
-    if (throw_next) throw std::runtime_error("bad value");
-    window_calls.push_back(std::string(command) + "@" + caller);
-    return json(true);
-  }
-  CommandResult webview_command(std::string_view, const json&, const std::string&) override { return json(); }
-  CommandContext command_context(const std::string&) override { return {}; }
-  void spawn(std::function<void()> task) override { task(); }
-
-  std::vector<std::string> window_calls;
-  bool throw_next = false;
-
- private:
-  AppConfig config_;
-  EventHub events_;
-};
-
 TEST(RouteCall, BuiltinsPassTheGrantAndOtherNamesGoToTheHandler) {
-  FakeHost host;
+  test_support::FakeHost host;
   std::vector<std::string> handled;
   const InvokeHandler handler = [&](InvokeRequest& request, Runtime&) {
     if (request.command != "toggle_fullscreen") return false;
@@ -78,7 +55,7 @@ TEST(RouteCall, BuiltinsPassTheGrantAndOtherNamesGoToTheHandler) {
       EXPECT_EQ(answer->error(), c.error);
     }
   }
-  EXPECT_EQ(host.window_calls, std::vector<std::string>{"is_fullscreen@main"});
+  EXPECT_EQ(host.native_calls, std::vector<std::string>{"is_fullscreen@main"});
 
   // A built-in that throws fails the call, answered once, instead of the host.
   host.throw_next = true;

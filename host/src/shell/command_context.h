@@ -5,7 +5,7 @@
 // exactly, runs UI-thread rows inside the dispatch call and moves worker-pool
 // rows whole onto the worker pool; either way the handler's Result is the
 // page's answer (a JSON value, or an error text that rejects the promise).
-// The host's rows are listed in lib/command_table.cpp.
+// The host's rows are listed in app/command_table.cpp.
 //
 // The context is a plain record of callables so that tests can build one
 // from fakes. Every member may be used from the thread the handler runs on.

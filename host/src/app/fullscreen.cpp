@@ -1,0 +1,152 @@
+// The fullscreen controller's entry and exit paths and its two commands.
+// Every window call's failure is ignored: the path goes on and the command
+// answers the flipped flag.
+#include "app/fullscreen.h"
+
+#include <future>
+#include <string>
+#include <utility>
+
+namespace lumaroc::fullscreen {
+namespace {
+
+using namespace platform;
+
+shell::Error error(std::string_view text) { return shell::Error{std::string(text)}; }
+
+LONG_PTR zero_extended(std::uint32_t word) { return static_cast<LONG_PTR>(word); }
+
+WindowPlacement to_saved(const WINDOWPLACEMENT& p) {
+  WindowPlacement s;
+  s.length = p.length;
+  s.flags = p.flags;
+  s.show_cmd = p.showCmd;
+  s.min_position = {p.ptMinPosition.x, p.ptMinPosition.y};
+  s.max_position = {p.ptMaxPosition.x, p.ptMaxPosition.y};
+  s.normal_position = {p.rcNormalPosition.left, p.rcNormalPosition.top, p.rcNormalPosition.right,
+                       p.rcNormalPosition.bottom};
+  return s;
+}
+
+WINDOWPLACEMENT from_saved(const WindowPlacement& s) {
+  WINDOWPLACEMENT p{};
+  p.length = s.length;
+  p.flags = s.flags;
+  p.showCmd = s.show_cmd;
+  p.ptMinPosition = {s.min_position.x, s.min_position.y};
+  p.ptMaxPosition = {s.max_position.x, s.max_position.y};
+  p.rcNormalPosition = {s.normal_position.left, s.normal_position.top, s.normal_position.right,
+                        s.normal_position.bottom};
+  return p;
+}
+
+void enter(const WindowCalls& calls, HWND hwnd, FsState& s) {
+  const auto style = static_cast<std::uint32_t>(calls.get_window_long_ptr(hwnd, GWL_STYLE));
+  const auto ex = static_cast<std::uint32_t>(calls.get_window_long_ptr(hwnd, GWL_EXSTYLE));
+  s.saved_style = style;
+  s.saved_ex_style = ex;
+
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(WINDOWPLACEMENT);
+  calls.get_window_placement(hwnd, &placement);
+  s.saved_placement = to_saved(placement);
+
+  const DWORD dark = 1;
+  calls.dwm_set_window_attribute(hwnd, DWMWA_USE_IMMERSIVE_DARK_MODE, &dark, sizeof dark);
+  calls.set_window_long_ptr(hwnd, GWL_STYLE, zero_extended((style & kEntryStyleMask) | kEntryStyleBits));
+  calls.set_window_long_ptr(hwnd, GWL_EXSTYLE, zero_extended(ex & kEntryExStyleMask));
+  const DWORD border = DWMWA_COLOR_DEFAULT;
+  calls.dwm_set_window_attribute(hwnd, DWMWA_BORDER_COLOR, &border, sizeof border);
+
+  HMONITOR monitor = calls.monitor_from_window(hwnd, MONITOR_DEFAULTTONEAREST);
+  MONITORINFO info{};
+  info.cbSize = sizeof(MONITORINFO);
+  calls.get_monitor_info(monitor, &info);
+  const RECT& m = info.rcMonitor;
+  calls.set_window_pos(hwnd, HWND_TOP, m.left, m.top, m.right - m.left, m.bottom - m.top, kEntryPosFlags);
+  calls.update_window(hwnd);
+}
+
+void leave(const WindowCalls& calls, HWND hwnd, FsState& s) {
+  if (s.saved_style) calls.set_window_long_ptr(hwnd, GWL_STYLE, zero_extended(*s.saved_style));
+  if (s.saved_ex_style) calls.set_window_long_ptr(hwnd, GWL_EXSTYLE, zero_extended(*s.saved_ex_style));
+  const DWORD border = DWMWA_COLOR_DEFAULT;
+  calls.dwm_set_window_attribute(hwnd, DWMWA_BORDER_COLOR, &border, sizeof border);
+  if (s.saved_placement) {
+    const WINDOWPLACEMENT placement = from_saved(*s.saved_placement);
+    calls.set_window_placement(hwnd, &placement);
+  }
+  calls.set_window_pos(hwnd, HWND_TOP, 0, 0, 0, 0, kExitPosFlags);
+  calls.update_window(hwnd);
+  s.saved_placement.reset();
+  s.saved_style.reset();
+  s.saved_ex_style.reset();
+}
+
+}  // namespace
+
+shell::Result<bool> begin_toggle(const WindowCalls& calls, HWND hwnd, FsStateMutex& state) {
+  auto guard = state.lock();
+  if (!guard) return error(kPoisonedLock);
+  FsState& s = **guard;
+  // Entering: saved fields present, flag still false; leaving: the other
+  // way round. Either means another toggle has not flipped the flag yet.
+  if (s.saved_style.has_value() != s.is_fullscreen) return error(kSwitchBusy);
+  const bool was = s.is_fullscreen;
+  if (was) {
+    leave(calls, hwnd, s);
+  } else {
+    enter(calls, hwnd, s);
+  }
+  return was;
+}
+
+shell::Result<bool> finish_toggle(FsStateMutex& state, bool was) {
+  auto guard = state.lock();
+  if (!guard) return error(kPoisonedLock);
+  (*guard)->is_fullscreen = !was;
+  return !was;
+}
+
+shell::Result<bool> toggle_fullscreen(const WindowCalls& calls, std::optional<HWND> hwnd, FsStateMutex& state,
+                                      const ToggleRuntime& runtime) {
+  if (!hwnd) return error(kNoWindowHandle);
+  std::optional<shell::Result<bool>> first;
+  try {
+    runtime.run_on_ui_and_wait([&] { first.emplace(begin_toggle(calls, *hwnd, state)); });
+  } catch (const std::future_error&) {
+    return error(kNoWindowHandle);  // the UI thread, and with it the window, is gone
+  } catch (...) {
+    return error(kPoisonedLock);  // the first half failed while it held the lock
+  }
+  if (!first || !first->ok()) return first ? *first : shell::Result<bool>(error(kNoWindowHandle));
+  const bool was = first->value();
+  runtime.sleep_for(kSettleDelay);
+  return finish_toggle(state, was);
+}
+
+shell::Result<bool> get_fullscreen_state(FsStateMutex& state) {
+  auto guard = state.lock();
+  if (!guard) return error(kPoisonedLock);
+  return (*guard)->is_fullscreen;
+}
+
+shell::CommandResult toggle_fullscreen_command_with(const WindowCalls& calls, const shell::CommandContext& context) {
+  std::optional<HWND> hwnd;
+  if (auto handle = context.native_window(); handle.ok() && handle.value() != nullptr) {
+    hwnd = static_cast<HWND>(handle.value());
+  }
+  ToggleRuntime runtime{
+      [&context](const std::function<void()>& fn) { context.run_on_ui([&fn] { fn(); }).get(); },
+      context.sleep_for,
+  };
+  auto answer = toggle_fullscreen(calls, hwnd, context.state<FsStateMutex>(), runtime);
+  if (!answer.ok()) return shell::Error{answer.error()};
+  return nlohmann::json(answer.value());
+}
+
+shell::CommandResult toggle_fullscreen_command(const shell::CommandContext& context, const nlohmann::json&) {
+  return toggle_fullscreen_command_with(system_window_calls(), context);
+}
+
+}  // namespace lumaroc::fullscreen

@@ -1,0 +1,534 @@
+// The WebView2 backend: event loop, the configured windows with their web
+// views on a WebView2 environment, the private origin answered by the
+// content server and the script bridge over web messages; the rest is
+// BackendCore's. Needs the WebView2 SDK (see host/win32/).
+#include "shell/win32/webview2_backend.h"
+
+#include <shlwapi.h>
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/background.h"
+#include "server/content_server.h"
+#include "server/origin.h"
+#include "shell/app.h"
+#include "shell/backend_core.h"
+#include "shell/bridge/message.h"
+#include "shell/bridge/scripts.h"
+#include "shell/bridge/token.h"
+#include "shell/win32/address_map.h"
+#include "shell/win32/com_object.h"
+#include "shell/win32/known_folders.h"
+#include "shell/win32/native_window.h"
+#include "shell/win32/runtime_folder.h"
+#include "shell/win32/text.h"
+#include "shell/win32/ui_queue.h"
+#include "shell/win32/win32_window.h"
+#include "shell/window_list.h"
+
+namespace lumaroc::shell {
+namespace win32 {
+
+extern const std::string_view kBridgeChannelScript;
+
+namespace {
+
+using nlohmann::json;
+
+std::string replaced(std::string text, std::string_view from, std::string_view to) {
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+std::optional<std::filesystem::path> executable_path() {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0) return std::nullopt;
+    if (n < buffer.size()) return std::filesystem::path(buffer.substr(0, n));
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+// The web view's data (local storage among it) lives in the user's local
+// application data, below the application identifier.
+std::wstring data_directory(std::string_view identifier) {
+  auto local = known_folder(FOLDERID_LocalAppData);
+  if (!local) return {};
+  return (std::filesystem::path(*local) / widen(identifier) / L"EBWebView").wstring();
+}
+
+const char* reason_phrase(int status) {
+  switch (status) {
+    case 200: return "OK";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 304: return "Not Modified";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+  }
+}
+
+class ComApartment {
+ public:
+  ComApartment() : ok_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+  ~ComApartment() {
+    if (ok_) CoUninitialize();
+  }
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+
+ private:
+  bool ok_;
+};
+
+// One window with its web view; the window half of the built-ins is
+// Win32Window's (hwnd, config, the framework's own fullscreen).
+struct WindowRecord final : Win32Window {
+  std::string label;
+  ComPtr<ICoreWebView2Controller> controller;
+  ComPtr<ICoreWebView2> webview;
+  IconPtr icon;
+  // The native handle for commands on other threads; null once destroyed.
+  std::shared_ptr<std::atomic<void*>> handle;
+
+  bool is_open() const { return hwnd != nullptr; }
+  std::shared_ptr<std::atomic<void*>> shared_handle() override { return handle; }
+
+  // (a) the native window's fill, then (b) the web view's default
+  // background; (b) only when (a) succeeded.
+  void set_background(const Rgba& color) override {
+    if (platform::set_window_background(hwnd, platform::Rgba{color.r, color.g, color.b, color.a})) return;
+    if (auto controller2 = controller.query<ICoreWebView2Controller2>()) {
+      controller2->put_DefaultBackgroundColor(COREWEBVIEW2_COLOR{color.a, color.r, color.g, color.b});
+    }
+  }
+
+  bool has_web_view() override { return static_cast<bool>(controller); }
+
+  PixelRect web_view_area() override {
+    RECT bounds{};
+    controller->get_Bounds(&bounds);
+    return {double(bounds.left), double(bounds.top), double(bounds.right - bounds.left),
+            double(bounds.bottom - bounds.top)};
+  }
+
+  void toggle_devtools() override {
+    ComPtr<ICoreWebView2Settings> settings;
+    BOOL enabled = FALSE;
+    if (SUCCEEDED(webview->get_Settings(settings.put())) && SUCCEEDED(settings->get_AreDevToolsEnabled(&enabled)) &&
+        enabled) {
+      webview->OpenDevToolsWindow();
+    }
+  }
+};
+
+class WebView2Backend final : public App::Backend, public BackendCore::Natives {
+ public:
+  explicit WebView2Backend(EnvironmentFactory create_environment)
+      : core_(*this), create_environment_(std::move(create_environment)), token_(bridge::new_token()) {}
+
+  ~WebView2Backend() override {
+    if (queue_) queue_->close();
+    core_.stop_workers();  // their late answers are refused by the closed queue
+    if (message_window_ != nullptr) DestroyWindow(message_window_);
+  }
+
+  Result<int> run(App& app, const std::function<void(RunEvent)>& on_event) override {
+    config_ = app.context().config;
+    bundle_.emplace(*app.context().bundle);
+    // The Windows web view loads the private origin in its http form.
+    origin_ = config_->content_origin == server::kSchemeOrigin ? std::string(server::kHttpOrigin)
+                                                                : std::string(config_->content_origin);
+    instance_ = GetModuleHandleW(nullptr);
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+
+    if (!register_window_class(instance_, &WebView2Backend::window_procedure)) {
+      return Error{"cannot register the window class: " + hresult_text(HRESULT_FROM_WIN32(GetLastError()))};
+    }
+    message_window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance_, this);
+    if (message_window_ == nullptr) return Error{"cannot create the message window"};
+    SetWindowLongPtrW(message_window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    queue_ = std::make_shared<UiQueue>(message_window_);
+    std::shared_ptr<UiQueue> queue = queue_;
+    core_.start(app, [queue](std::function<void()> closure) { return queue->post(std::move(closure)); });
+
+    if (auto folder = fixed_runtime_folder(kShippedInstall, executable_path())) {
+      SetEnvironmentVariableW(kBrowserFolderVariable, folder->c_str());
+    }
+
+    for (const WindowConfig& window : config_->windows) {
+      if (!window.create) continue;
+      if (Status status = create_window(window); !status) return fail(status.error());
+    }
+    if (Status status = create_web_views(); !status) return fail(status.error());
+    // Wait for the web views (their creation completes through this loop).
+    MSG msg;
+    while (pending_views_ > 0 && setup_error_.empty() && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    if (!setup_error_.empty()) return fail(setup_error_);
+
+    if (Status status = app.run_setup(); !status) return fail(status.error());
+    on_event(RunEvent::ready);
+    int code = 0;
+    for (;;) {
+      const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+      if (got <= 0) {
+        code = got == 0 ? static_cast<int>(msg.wParam) : 0;
+        break;
+      }
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    on_event(RunEvent::exit);
+    queue_->close();
+    return code;
+  }
+
+  // --- BackendCore::Natives ----------------------------------------------
+  BackendWindow* window(std::string_view label) override { return windows_.find(label); }
+  std::vector<std::string> window_labels() override { return windows_.open_labels(); }
+
+  void run_script(const std::string& label, const std::string& script) override {
+    WindowRecord* record = windows_.find(label);
+    if (record == nullptr || !record->webview) return;
+    record->webview->ExecuteScript(widen(script).c_str(), nullptr);
+  }
+
+  std::optional<std::string> base_directory(std::string_view name) const override {
+    return win32::base_directory(name, config_->identifier);
+  }
+
+ private:
+  Result<int> fail(const std::string& text) {
+    for (const auto& w : windows_) {
+      if (w->controller) w->controller->Close();
+      if (w->hwnd != nullptr) {
+        SetWindowLongPtrW(w->hwnd, GWLP_USERDATA, 0);
+        DestroyWindow(w->hwnd);
+        w->hwnd = nullptr;
+      }
+    }
+    return Error{text};
+  }
+
+  WindowRecord* find_window(HWND hwnd) {
+    for (const auto& w : windows_) {
+      if (w->hwnd == hwnd) return w.get();
+    }
+    return nullptr;
+  }
+
+  bool is_own_address(std::string_view address) const {
+    if (origin_ == server::kHttpOrigin) return is_private_address(address);
+    return server::is_under_origin(address, origin_);
+  }
+
+  Status create_window(const WindowConfig& c) {
+    auto record = std::make_unique<WindowRecord>();
+    record->label = c.label;
+    record->config = &c;
+    HWND hwnd = win32::create_window(instance_, c, this);
+    if (hwnd == nullptr) {
+      return Error{"could not create window " + std::string(c.label) + ": " +
+                   hresult_text(HRESULT_FROM_WIN32(GetLastError()))};
+    }
+    record->hwnd = hwnd;
+    record->icon = make_icon(config_->icon);
+    if (record->icon) {
+      SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(record->icon.get()));
+      SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(record->icon.get()));
+    }
+    record->handle = std::make_shared<std::atomic<void*>>(hwnd);
+    windows_.add(std::move(record));
+    return {};
+  }
+
+  Status create_web_views() {
+    const std::wstring data = data_directory(config_->identifier);
+    pending_views_ = 0;
+    for (const auto& w : windows_) pending_views_ += w->hwnd != nullptr ? 1 : 0;
+    const HRESULT hr = create_environment_(
+        data, make_callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
+            [this](HRESULT result, ICoreWebView2Environment* environment) -> HRESULT {
+              if (FAILED(result) || environment == nullptr) {
+                setup_error_ = "cannot create the WebView2 environment: " + hresult_text(result);
+                return S_OK;
+              }
+              environment_ = environment;
+              for (const auto& w : windows_) {
+                if (w->hwnd != nullptr) create_web_view(*w);
+              }
+              return S_OK;
+            })
+            .get());
+    if (FAILED(hr)) return Error{"cannot create the WebView2 environment: " + hresult_text(hr)};
+    return {};
+  }
+
+  void create_web_view(WindowRecord& w) {
+    const std::string label = w.label;
+    environment_->CreateCoreWebView2Controller(
+        w.hwnd, make_callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+                    [this, label](HRESULT result, ICoreWebView2Controller* controller) -> HRESULT {
+                      WindowRecord* record = windows_.find(label);
+                      if (record == nullptr) return S_OK;
+                      if (FAILED(result) || controller == nullptr) {
+                        setup_error_ = "could not create the web view of window " + label + ": " +
+                                       hresult_text(result);
+                        return S_OK;
+                      }
+                      if (Status status = prepare_web_view(*record, controller); !status) {
+                        setup_error_ = status.error();
+                        return S_OK;
+                      }
+                      --pending_views_;
+                      return S_OK;
+                    })
+                    .get());
+  }
+
+  Status prepare_web_view(WindowRecord& w, ICoreWebView2Controller* controller) {
+    w.controller = controller;
+    if (FAILED(controller->get_CoreWebView2(w.webview.put())) || !w.webview) return Error{"the web view has no core"};
+    RECT client{};
+    GetClientRect(w.hwnd, &client);
+    controller->put_Bounds(client);
+
+    ComPtr<ICoreWebView2Settings> settings;
+    if (SUCCEEDED(w.webview->get_Settings(settings.put())) && settings) {
+      settings->put_IsScriptEnabled(!w.config->javascript_disabled);
+      settings->put_IsZoomControlEnabled(w.config->zoom_hotkeys);
+      settings->put_IsWebMessageEnabled(TRUE);
+      settings->put_AreDefaultScriptDialogsEnabled(TRUE);
+    }
+
+    if (config_->with_global_shell) {
+      // Only documents of our origin get the bridge; the check runs in the
+      // page because the injection itself applies to every document.
+      const std::string channel = replaced(std::string(kBridgeChannelScript), "__HANDLER_NAME__", bridge::kHandlerName);
+      const std::string api = bridge::shell_api_script(token_);
+      const std::string script = "if (window.location.origin === " + json(origin_).dump() + " && window === window.top) {\n" +
+                                 channel + "\n" + api + "\n" + std::string(bridge::kLogAddonScript) + "\n}\n";
+      w.webview->AddScriptToExecuteOnDocumentCreated(widen(script).c_str(), nullptr);
+    }
+
+    // Every request passes through here: the private origin is answered by
+    // the content server, anything else (but the development server in
+    // development builds) is refused, so nothing leaves the machine.
+    w.webview->AddWebResourceRequestedFilter(L"*", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+    EventRegistrationToken token{};
+    w.webview->add_WebResourceRequested(
+        make_callback<ICoreWebView2WebResourceRequestedEventHandler>(
+            [this](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) -> HRESULT {
+              return answer_request(args);
+            })
+            .get(),
+        &token);
+    w.webview->add_NavigationStarting(
+        make_callback<ICoreWebView2NavigationStartingEventHandler>(
+            [this](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) -> HRESULT {
+              CoTaskString uri;
+              args->get_Uri(uri.out());
+              const std::string address = uri.utf8();
+              if (!is_own_address(address) && !address.starts_with("about:")) args->put_Cancel(TRUE);
+              return S_OK;
+            })
+            .get(),
+        &token);
+    w.webview->add_NewWindowRequested(
+        make_callback<ICoreWebView2NewWindowRequestedEventHandler>(
+            [](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) -> HRESULT {
+              args->put_Handled(TRUE);  // no second window
+              return S_OK;
+            })
+            .get(),
+        &token);
+    const std::string label = w.label;
+    w.webview->add_ContentLoading(
+        make_callback<ICoreWebView2ContentLoadingEventHandler>(
+            [this, label](ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs*) -> HRESULT {
+              core_.events().clear_window(label);
+              return S_OK;
+            })
+            .get(),
+        &token);
+    if (config_->with_global_shell) {
+      w.webview->add_WebMessageReceived(
+          make_callback<ICoreWebView2WebMessageReceivedEventHandler>(
+              [this, label](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) -> HRESULT {
+                on_web_message(label, args);
+                return S_OK;
+              })
+              .get(),
+          &token);
+    }
+
+    show_window(w.hwnd, *w.config);
+    const std::string url(w.config->url);
+    const std::string start = url.find("://") != std::string::npos ? url : origin_ + "/" + url;
+    w.webview->Navigate(widen(start).c_str());
+    return {};
+  }
+
+  HRESULT answer_request(ICoreWebView2WebResourceRequestedEventArgs* args) {
+    ComPtr<ICoreWebView2WebResourceRequest> request;
+    if (FAILED(args->get_Request(request.put())) || !request) return S_OK;
+    CoTaskString uri;
+    request->get_Uri(uri.out());
+    const std::string address = uri.utf8();
+    server::Answer answer;
+    if (auto scheme_form = to_scheme_form(address); scheme_form && origin_ == server::kHttpOrigin) {
+      answer = server::answer(*bundle_, *scheme_form);
+    } else if (is_own_address(address) || address.starts_with("data:") || address.starts_with("blob:")) {
+      return S_OK;  // the development server, or a page-made address: loaded as usual
+    } else {
+      answer.status = 403;
+    }
+    const auto body = reinterpret_cast<const BYTE*>(answer.body.data());
+    auto stream = ComPtr<IStream>::adopt(SHCreateMemStream(body, static_cast<UINT>(answer.body.size())));
+    std::wstring headers;
+    for (const auto& [name, value] : answer.headers) headers += widen(name) + L": " + widen(value) + L"\r\n";
+    ComPtr<ICoreWebView2WebResourceResponse> response;
+    if (SUCCEEDED(environment_->CreateWebResourceResponse(stream.get(), answer.status,
+                                                          widen(reason_phrase(answer.status)).c_str(),
+                                                          headers.c_str(), response.put())) &&
+        response) {
+      args->put_Response(response.get());
+    }
+    return S_OK;
+  }
+
+  // A reply channel to call `id` of window `label`'s page, answered on the
+  // UI thread.
+  Reply make_reply(const std::string& label, std::uint64_t id) {
+    return core_.reply_on_ui([this, label, id](const CommandResult& result) {
+      WindowRecord* record = windows_.find(label);
+      if (record == nullptr || !record->webview) return;
+      const json message{{"id", id}, {"text", bridge::answer_text(result)}};
+      record->webview->PostWebMessageAsJson(
+          widen(message.dump(-1, ' ', true, json::error_handler_t::replace)).c_str());
+    });
+  }
+
+  void on_web_message(const std::string& label, ICoreWebView2WebMessageReceivedEventArgs* args) {
+    CoTaskString source, text;
+    args->get_Source(source.out());
+    args->get_WebMessageAsJson(text.out());
+    const json message = json::parse(text.utf8(), nullptr, false);
+    if (!message.is_object() || !message.contains("id") || !message["id"].is_number_unsigned()) return;
+    Reply answer = make_reply(label, message["id"].get<std::uint64_t>());
+    WindowRecord* window = windows_.find(label);
+    // Only the main-frame document of our own origin holds the token.
+    if (window == nullptr || !is_own_address(source.utf8())) {
+      answer(Error{std::string(bridge::kRefusedText)});
+      return;
+    }
+    Result<bridge::Call> call = bridge::decode_call(message, token_);
+    if (!call.ok()) {
+      answer(Error{call.error()});
+      return;
+    }
+    core_.route(window->label, call.value().command, std::move(call.value().args), std::move(answer),
+                is_own_address(source.utf8()));
+  }
+
+  LRESULT handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (hwnd == message_window_) {
+      if (message == UiQueue::kDrainMessage && queue_) queue_->drain();
+      return DefWindowProcW(hwnd, message, wparam, lparam);
+    }
+    WindowRecord* w = find_window(hwnd);
+    switch (message) {
+      case WM_SIZE:
+        if (w != nullptr && w->controller) {
+          RECT client{};
+          GetClientRect(hwnd, &client);
+          w->controller->put_Bounds(client);
+        }
+        break;
+      case WM_GETMINMAXINFO:
+        if (w != nullptr) {
+          const POINT min = min_track_size(*w->config, GetDpiForWindow(hwnd));
+          auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
+          if (min.x > 0) info->ptMinTrackSize = min;
+          return 0;
+        }
+        break;
+      case WM_DPICHANGED: {
+        const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+        SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+      }
+      case WM_DESTROY:
+        if (w != nullptr) on_destroy(*w);
+        return 0;
+      default:
+        break;
+    }
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+  }
+
+  void on_destroy(WindowRecord& w) {
+    w.handle->store(nullptr);
+    core_.events().clear_window(w.label);
+    if (w.controller) w.controller->Close();
+    w.webview.reset();
+    w.controller.reset();
+    w.hwnd = nullptr;
+    if (!windows_.any_open()) PostQuitMessage(0);
+  }
+
+  static LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+      const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<WebView2Backend*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
+    return self->handle(hwnd, message, wparam, lparam);
+  }
+
+  BackendCore core_;
+  const AppConfig* config_ = nullptr;
+  std::optional<bundle::Bundle> bundle_;
+  std::string origin_;
+  HINSTANCE instance_ = nullptr;
+  ComApartment com_;
+  EnvironmentFactory create_environment_;
+  HWND message_window_ = nullptr;
+  std::shared_ptr<UiQueue> queue_;
+  ComPtr<ICoreWebView2Environment> environment_;
+  int pending_views_ = 0;
+  std::string setup_error_;
+  std::string token_;
+  WindowList<WindowRecord> windows_;
+};
+
+}  // namespace
+
+EnvironmentFactory system_environment() {
+  return [](const std::wstring& data, ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* completed) {
+    return CreateCoreWebView2EnvironmentWithOptions(nullptr, data.empty() ? nullptr : data.c_str(), nullptr, completed);
+  };
+}
+
+std::unique_ptr<App::Backend> make_webview2_backend(EnvironmentFactory create_environment) {
+  return std::make_unique<WebView2Backend>(std::move(create_environment));
+}
+
+}  // namespace win32
+}  // namespace lumaroc::shell

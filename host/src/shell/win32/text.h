@@ -1,0 +1,33 @@
+// UTF-8 <-> UTF-16 for the Win32 and WebView2 calls, and readable texts
+// for HRESULTs.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace lumaroc::shell::win32 {
+
+std::wstring widen(std::string_view text);
+std::string narrow(std::wstring_view text);
+// The system's message for `hr` and its code, e.g. "The system cannot find
+// the file specified. (0x80070002)".
+std::string hresult_text(HRESULT hr);
+
+// A string the callee allocated with CoTaskMemAlloc (WebView2's out
+// parameters); freed with this object.
+class CoTaskString {
+ public:
+  CoTaskString() = default;
+  CoTaskString(const CoTaskString&) = delete;
+  CoTaskString& operator=(const CoTaskString&) = delete;
+  ~CoTaskString() { CoTaskMemFree(text_); }
+  LPWSTR* out() { return &text_; }
+  std::string utf8() const { return text_ != nullptr ? narrow(text_) : std::string(); }
+
+ private:
+  LPWSTR text_ = nullptr;
+};
+
+}  // namespace lumaroc::shell::win32
