@@ -1,10 +1,17 @@
 // Window built-ins' native side over user32.
 #include "shell/win32/win32_window.h"
 
+#include <cassert>
+
 #include "shell/win32/text.h"
 
 namespace lumaroc::shell::win32 {
 namespace {
+
+// The window's record is the UI thread's alone, the thread that owns hwnd.
+[[maybe_unused]] bool on_window_thread(HWND hwnd) {
+  return GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId();
+}
 
 PixelRect pixel_rect(const RECT& r) {
   return {double(r.left), double(r.top), double(r.right - r.left), double(r.bottom - r.top)};
@@ -26,12 +33,14 @@ BOOL CALLBACK collect_monitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
 }  // namespace
 
 std::string Win32Window::title() {
+  assert(on_window_thread(hwnd));
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
   text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
   return narrow(text);
 }
 
 bool Win32Window::prefers_dark_theme() {
+  assert(on_window_thread(hwnd));
   DWORD light = 1;
   DWORD size = sizeof light;
   RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
@@ -39,9 +48,13 @@ bool Win32Window::prefers_dark_theme() {
   return light == 0;
 }
 
-double Win32Window::scale_factor() { return GetDpiForWindow(hwnd) / 96.0; }
+double Win32Window::scale_factor() {
+  assert(on_window_thread(hwnd));
+  return GetDpiForWindow(hwnd) / 96.0;
+}
 
 PixelRect Win32Window::inner_area() {
+  assert(on_window_thread(hwnd));
   RECT client{};
   GetClientRect(hwnd, &client);
   POINT origin{0, 0};
@@ -50,12 +63,14 @@ PixelRect Win32Window::inner_area() {
 }
 
 PixelRect Win32Window::outer_area() {
+  assert(on_window_thread(hwnd));
   RECT outer{};
   GetWindowRect(hwnd, &outer);
   return pixel_rect(outer);
 }
 
 bool Win32Window::flag(WindowFlag which) {
+  assert(on_window_thread(hwnd));
   const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
   switch (which) {
     case WindowFlag::fullscreen: return fullscreen.on;
@@ -75,33 +90,42 @@ bool Win32Window::flag(WindowFlag which) {
 }
 
 std::optional<MonitorInfo> Win32Window::current_monitor() {
+  assert(on_window_thread(hwnd));
   return monitor_info(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST));
 }
 
 std::optional<MonitorInfo> Win32Window::primary_monitor() {
+  assert(on_window_thread(hwnd));
   return monitor_info(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY));
 }
 
 std::vector<MonitorInfo> Win32Window::available_monitors() {
+  assert(on_window_thread(hwnd));
   std::vector<MonitorInfo> list;
   EnumDisplayMonitors(nullptr, nullptr, &collect_monitor, reinterpret_cast<LPARAM>(&list));
   return list;
 }
 
 std::optional<MonitorInfo> Win32Window::monitor_at(double x, double y) {
+  assert(on_window_thread(hwnd));
   const POINT p{static_cast<LONG>(x), static_cast<LONG>(y)};
   return monitor_info(MonitorFromPoint(p, MONITOR_DEFAULTTONULL));
 }
 
 PixelPoint Win32Window::cursor_position() {
+  assert(on_window_thread(hwnd));
   POINT p{};
   GetCursorPos(&p);
   return {double(p.x), double(p.y)};
 }
 
-void Win32Window::set_maximized(bool on) { ShowWindow(hwnd, on ? SW_MAXIMIZE : SW_RESTORE); }
+void Win32Window::set_maximized(bool on) {
+  assert(on_window_thread(hwnd));
+  ShowWindow(hwnd, on ? SW_MAXIMIZE : SW_RESTORE);
+}
 
 void Win32Window::set_fullscreen(bool on) {
+  assert(on_window_thread(hwnd));
   FullscreenRecord& record = fullscreen;
   if (on == record.on) return;
   if (on) {
