@@ -5,7 +5,10 @@
 # the window calls, the reader's resources and its start without a WebView2
 # runtime, and the WebView2 backend driven through stand-in WebView2 objects.
 # The Wine prefix is kept in build-mingw/ so that only the first run pays for
-# creating it.
+# creating it. Wine runs only under the tests' X server, and each program gets
+# a wineserver of its own: a server still alive from a step without a screen
+# (or whose screen is gone) gives the next program Wine's display-less desktop,
+# where no window can be created.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
@@ -29,13 +32,15 @@ export LUMAROC_X_SCREEN=1920x1080x24 LUMAROC_X_SCREENS=1920x1080x24
 under_x() { "$root/tests/fullscreen/run_under_x.sh" "$@"; }
 # The prefix is made (and takes its screen) on the tests' screen, before
 # the tests, so that its messages stay out of their output.
-[ -d "$WINEPREFIX" ] || under_x wineboot -i >/dev/null 2>&1
-LUMAROC_READER_EXE=$(winepath -w "$root/build-mingw/host/src/lumaroc.exe")
+[ -d "$WINEPREFIX" ] || { under_x wineboot -i >/dev/null 2>&1; wineserver -w; }
+# Drive Z: is the root of the file system in every prefix.
+LUMAROC_READER_EXE="Z:${root//\//\\}\\build-mingw\\host\\src\\lumaroc.exe"
 export LUMAROC_READER_EXE
 
 status=0
 for program in build-mingw/host/win32/wine/*_tests.exe; do
   under_x wine "$program" --gtest_color=no 2>&1 | tr -d '\r' | tee -a "$log" || status=$?
+  wineserver -w  # gone with its screen before the next program starts
 done
 passed=$(grep -c '^\[       OK \]' "$log" || true)
 failed=$(grep -cE '^\[  FAILED  \] .* \([0-9]+ ms\)$' "$log" || true)
