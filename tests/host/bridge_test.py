@@ -23,12 +23,16 @@ RAW = "window.webkit.messageHandlers.lumarocBridge.postMessage"
 REFUSED = "the script bridge answers only the application's own pages"
 
 
-def pss_kib(pid):
+def anonymous_kib(pid):
+    """The process's own memory (heap, buffers, script heaps). Not its PSS:
+    shared-library pages count in the PSS of every process that maps them,
+    so it moves whenever another program using the same libraries starts or
+    ends."""
     with open(f"/proc/{pid}/smaps_rollup") as f:
         for line in f:
-            if line.startswith("Pss:"):
+            if line.startswith("Anonymous:"):
                 return int(line.split()[1])
-    raise RuntimeError("no Pss line")
+    raise RuntimeError("no Anonymous line")
 
 
 def main():
@@ -85,7 +89,7 @@ def main():
             for _ in range(3):  # warm up the paths the burst takes
                 reader.eval("Promise.all(Array.from({length: 500}, () => "
                             + invoke("get_fullscreen_state") + "))")
-            start = pss_kib(pid)
+            start = anonymous_kib(pid)
             counts = reader.eval("Promise.all(Array.from({length: 10000}, (_, i) => (i % 3 === 0 ? "
                                  + invoke("get_fullscreen_state") + " : i % 3 === 1 ? " + invoke("nope")
                                  + " : " + invoke("prewarm_window", {"color": 5}) + ")"
@@ -96,11 +100,11 @@ def main():
             assert reader.eval(invoke("get_fullscreen_state")) is False
             # The answered calls hold nothing: memory comes back near the start.
             deadline = time.time() + 30
-            now = pss_kib(pid)
+            now = anonymous_kib(pid)
             while now > start * 1.10 and time.time() < deadline:
                 time.sleep(0.5)
-                now = pss_kib(pid)
-            assert now <= start * 1.10, f"PSS {start} KiB before the burst, {now} KiB after"
+                now = anonymous_kib(pid)
+            assert now <= start * 1.10, f"anonymous memory {start} KiB before the burst, {now} KiB after"
 
         def concurrent_fetches():
             wanted = {}
