@@ -84,7 +84,13 @@ GMainContext* attached_context() {
 
 }  // namespace
 
-void claim_ui_thread() { queue().ui_thread.store(std::this_thread::get_id()); }
+void claim_ui_thread() {
+  // The default context (its wake-up descriptor included) and our source are
+  // made here, on the thread that will iterate them, before any other thread
+  // can post.
+  attached_context();
+  queue().ui_thread.store(std::this_thread::get_id());
+}
 
 bool is_ui_thread() {
   const std::thread::id claimed = queue().ui_thread.load();
