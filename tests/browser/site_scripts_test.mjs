@@ -225,7 +225,11 @@ const tests = [
       eq(await page.evaluate(() => location.hash), link, 'fragment after the click, as written in the link');
       eq(await page.evaluate(() => history.length), before + 1, 'history length after the click');
       await waitFor(page, (id) => Math.abs(document.getElementById(decodeURIComponent(id)).getBoundingClientRect().top) < 2,
-                    link.slice(1), 'the heading to reach the top of the window');
+                    link.slice(1), 'the heading to reach the top of the window',
+                    () => ({ top: document.querySelector('details.toc .inner a[href="' + location.hash + '"]') &&
+                             document.getElementById(decodeURIComponent(location.hash.slice(1))).getBoundingClientRect().top,
+                             scrollY, height: document.documentElement.scrollHeight, inner: innerHeight,
+                             fonts: [...document.fonts].map((f) => f.family + ':' + f.status).filter((f) => !f.endsWith(':unloaded')) }));
 
       await page.goBack();
       eq(page.url(), start, 'address after Back');

@@ -137,15 +137,37 @@ def main():
                         " __keys.push([e.ctrlKey, e.shiftKey, e.altKey, e.key.toLowerCase()]);"
                         " e.preventDefault(); e.stopImmediatePropagation(); }, true), true)")
             key("F11", "Escape", "ctrl+shift+f", "ctrl+Return", "alt+c", "ctrl+equal", "ctrl+minus", "ctrl+f")
-            time.sleep(1)
-            got = reader.eval("__keys.filter(k => !['control', 'shift', 'alt'].includes(k[3]))")
             want = [[False, False, False, "f11"], [False, False, False, "escape"], [True, True, False, "f"],
                     [True, False, False, "enter"], [False, False, True, "c"], [True, False, False, "="],
                     [True, False, False, "-"]]
+            pressed = "__keys.filter(k => !['control', 'shift', 'alt'].includes(k[3]))"
+            # The page gets its keys from the web process in order but at its
+            # own pace; Ctrl+F, the host's, may act before the last of them.
+            reader.wait_for(f"{pressed}.length >= {len(want)}", 10)
+            time.sleep(0.3)  # nothing more may follow: Ctrl+F is not the page's
+            got = reader.eval(pressed)
             assert got == want, got
-            assert reader.eval("innerHeight") < full_height, "Ctrl+F did not open the find bar"
+            assert reader.wait_for(f"innerHeight < {full_height}", 10), "Ctrl+F did not open the find bar"
             key("Escape")
             assert reader.wait_for(f"innerHeight === {full_height}", 10)
+            navigate("location.reload()")
+            assert reader.wait_for("window.__keys === undefined && document.readyState === 'complete'", 30)
+
+        def slow_page_then_find_bar():
+            # The page takes its time over the Ctrl of Ctrl+F and leaves it
+            # unhandled; its answer comes back after the find bar has taken
+            # the focus. The first key after the bar closes is still the page's.
+            reader.eval("(window.__keys = [], window.addEventListener('keydown', e => {"
+                        " if (e.key === 'Control') { const end = performance.now() + 800;"
+                        " while (performance.now() < end) {} return; }"
+                        " __keys.push(e.key.toLowerCase()); e.preventDefault(); }, true), true)")
+            key("ctrl+f")
+            assert reader.wait_for(f"innerHeight < {full_height}", 10), "Ctrl+F did not open the find bar"
+            time.sleep(2)  # the page's late answers about Ctrl and F have come back
+            key("Escape")
+            assert reader.wait_for(f"innerHeight === {full_height}", 10), "Esc did not close the find bar"
+            key("x")
+            assert reader.wait_for("__keys.includes('x')", 10), reader.eval("__keys")
             navigate("location.reload()")
             assert reader.wait_for("window.__keys === undefined && document.readyState === 'complete'", 30)
 
@@ -195,6 +217,7 @@ def main():
         check("F5 and Ctrl+R reload the same address", reload)
         check("find in page: Chinese text, next and previous, Esc", find_in_page_then_close)
         check("keys of the page reach the page", page_keys_reach_the_page)
+        check("a late answer of the page about a key does not swallow the next", slow_page_then_find_bar)
         check("F11 reaches the page; find bar in fullscreen", fullscreen_and_find)
         check("Ctrl+P opens the print dialog, Esc dismisses it", print_dialog)
     return summary()

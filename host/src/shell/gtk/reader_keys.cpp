@@ -1,6 +1,8 @@
 // The reader's own keys of a window; see reader_keys.h.
 #include "shell/gtk/reader_keys.h"
 
+#include <algorithm>
+
 #include "platform/ui_thread.h"
 
 namespace lumaroc::shell::gtk {
@@ -9,6 +11,9 @@ namespace {
 // Mouse buttons 8 and 9 are back and forward on X11 and Wayland.
 constexpr guint kBackButton = 8;
 constexpr guint kForwardButton = 9;
+
+// More than the key events a page can leave unanswered at once.
+constexpr std::size_t kHandedKept = 32;
 
 }  // namespace
 
@@ -42,6 +47,9 @@ ReaderKeys::ReaderKeys(GtkWindow* window, WebKitWebView* view)
   gtk_widget_show(box_);
   // Ahead of GtkWindow's own handler, which hands keys to the focus widget.
   g_signal_connect(window, "key-press-event", G_CALLBACK(&ReaderKeys::on_key_press), this);
+  g_signal_connect(window, "key-release-event", G_CALLBACK(&ReaderKeys::on_key_release), this);
+  g_signal_connect(view, "key-press-event", G_CALLBACK(&ReaderKeys::on_view_key), this);
+  g_signal_connect(view, "key-release-event", G_CALLBACK(&ReaderKeys::on_view_key), this);
   g_signal_connect(view, "button-press-event", G_CALLBACK(&ReaderKeys::on_button_press), this);
 }
 
@@ -92,11 +100,49 @@ void ReaderKeys::print() {
   webkit_print_operation_run_dialog(operation.get(), window_.get());
 }
 
+ReaderKeys::Stamp ReaderKeys::stamp_of(const GdkEventKey* event) {
+  return {event->type, event->time, event->hardware_keycode, event->state};
+}
+
+// The web view hands the page's key events to the web process and, for each
+// one the page leaves unhandled, sends a copy of it through the window again
+// and lets the next key event that reaches the view pass it by. If that copy
+// goes elsewhere, because the find bar took the focus meanwhile, the view
+// would swallow the next key meant for the page. So a copy goes to the view
+// whatever has the focus now; it never reaches the bar.
+bool ReaderKeys::forward_to_view(GdkEventKey* event) {
+  const auto handed = std::find(handed_.begin(), handed_.end(), stamp_of(event));
+  if (handed == handed_.end()) return false;
+  handed_.erase(handed);
+  GtkWidget* view = GTK_WIDGET(view_.get());
+  if (gtk_window_get_focus(window_.get()) == view) return false;  // on its way there
+  gtk_widget_event(view, reinterpret_cast<GdkEvent*>(event));
+  return true;
+}
+
 gboolean ReaderKeys::on_key_press(GtkWidget*, GdkEventKey* event, gpointer data) {
   auto* self = static_cast<ReaderKeys*>(data);
+  LUMAROC_ASSERT_UI_THREAD();
+  if (self->forward_to_view(event)) return TRUE;
   const ReaderKey key = reader_key(event->keyval, GdkModifierType(event->state), self->find_.is_open(),
                                    self->find_.has_focus());
   return self->run(key) ? TRUE : FALSE;
+}
+
+gboolean ReaderKeys::on_key_release(GtkWidget*, GdkEventKey* event, gpointer data) {
+  LUMAROC_ASSERT_UI_THREAD();
+  return static_cast<ReaderKeys*>(data)->forward_to_view(event) ? TRUE : FALSE;
+}
+
+gboolean ReaderKeys::on_view_key(GtkWidget*, GdkEventKey* event, gpointer data) {
+  auto* self = static_cast<ReaderKeys*>(data);
+  std::deque<Stamp>& handed = self->handed_;
+  const Stamp stamp = stamp_of(event);
+  if (std::find(handed.begin(), handed.end(), stamp) == handed.end()) {
+    handed.push_back(stamp);
+    if (handed.size() > kHandedKept) handed.pop_front();
+  }
+  return FALSE;
 }
 
 gboolean ReaderKeys::on_button_press(GtkWidget*, GdkEventButton* event, gpointer data) {

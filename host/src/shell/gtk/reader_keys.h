@@ -7,6 +7,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <deque>
+
 #include "shell/gtk/find_bar.h"
 #include "shell/gtk/gobject_ptr.h"
 
@@ -34,13 +36,27 @@ class ReaderKeys {
   bool run(ReaderKey key);
   void print();
 
+  // A key event the web view has been handed; the page answers it later.
+  struct Stamp {
+    GdkEventType type;
+    guint32 time;
+    guint16 keycode;
+    guint state;
+    bool operator==(const Stamp&) const = default;
+  };
+  static Stamp stamp_of(const GdkEventKey* event);
+  bool forward_to_view(GdkEventKey* event);
+
   static gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer self);
+  static gboolean on_key_release(GtkWidget*, GdkEventKey* event, gpointer self);
+  static gboolean on_view_key(GtkWidget*, GdkEventKey* event, gpointer self);
   static gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer self);
 
   GObjectPtr<GtkWindow> window_;
   GObjectPtr<WebKitWebView> view_;
   FindBar find_;
   GtkWidget* box_;  // owned by the window once added
+  std::deque<Stamp> handed_;  // the last key events given to the web view
 };
 
 }  // namespace lumaroc::shell::gtk
