@@ -217,6 +217,10 @@ const tests = [
       // Web fonts arriving after the scroll would move the heading again.
       await page.evaluate(() => document.fonts.ready.then(() => null));
       const start = page.url();
+      // The table grows open over a short transition, and a link clicked
+      // before it ends aims at where its heading was then, above where it
+      // ends up; this test is about history and the scroll, so it opens at once.
+      await page.addStyleTag({ content: 'details::details-content { transition: none !important; }' });
       await page.click('details.toc > summary');
       const link = await page.evaluate(() => document.querySelectorAll('details.toc .inner a')[1].getAttribute('href'));
       ok(/^#(%[0-9a-f]{2})+$/.test(link), `the table of contents links with lower-case escapes (${link})`);
