@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the suite,
-# the suite again under ASan+UBSan, the threaded host code under TSan, and
-# the fuzzers for a short time.
+# the suite again under ASan+UBSan, the reader's leak check at exit, the
+# threaded host code under TSan, and the fuzzers for a short time.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/build.sh
@@ -13,8 +13,11 @@ ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 echo "== unit tests under ASan+UBSan"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DLUMAROC_SANITIZE=ON -DLUMAROC_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs" --target lumaroc_unit
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan -L unit --output-on-failure -j"$jobs"
+
+echo "== the reader under ASan+UBSan, leaks checked at exit"
+bash scripts/asan-desktop.sh
 
 echo "== threaded host code under TSan"
 bash scripts/tsan.sh

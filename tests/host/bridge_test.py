@@ -35,6 +35,12 @@ def anonymous_kib(pid):
     raise RuntimeError("no Anonymous line")
 
 
+def under_asan(pid):
+    """Whether the reader is an AddressSanitizer build (scripts/asan-desktop.sh)."""
+    with open(f"/proc/{pid}/maps") as f:
+        return "/libasan.so" in f.read()
+
+
 def main():
     with harness.reader_on_start_page(BINARY) as reader:
         pid = reader.pid()
@@ -98,6 +104,8 @@ def main():
             assert counts == {"ok:false": 3334, "err:Command nope not fou": 3333,
                               "err:invalid args `color`": 3333}, counts
             assert reader.eval(invoke("get_fullscreen_state")) is False
+            if under_asan(pid):
+                return  # freed memory stays in ASan's quarantine; its leak check at exit stands in
             # The answered calls hold nothing: memory comes back near the start.
             deadline = time.time() + 30
             now = anonymous_kib(pid)
