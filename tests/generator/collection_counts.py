@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Counts the structures of the Simplified Chinese monograph sources and
-compares them with the collection's expected counts; prints every check
-that differs. Usage: collection_counts.py <site/content>"""
+compares them with the collection's counts as the 2025 edition gives them;
+prints every check that differs. Where a count changed with the 2025 texts,
+the reason stands beside it. Usage: collection_counts.py <site/content>"""
 import re
 import sys
 from pathlib import Path
@@ -43,16 +44,21 @@ check("monographs", len(docs), 31)
 for h, want in [("【性状】", 31), ("【鉴别】", 31), ("【检查】", 29), ("【浸出物】", 23), ("【含量测定】", 23),
                 ("饮片", 24), ("药材基本信息", 7)]:
     check(f"monographs with heading {h}", len(having(lambda b, h=h: h in headings(b))), want)
-for label, want in [("【注意】", 12), ("【贮藏】", 30)]:
+# 【贮藏】 31, not 30: the 2025 炮姜 prints its own 【贮藏】 (同干姜).
+for label, want in [("【注意】", 12), ("【贮藏】", 31)]:
     check(f"monographs with closing label {label}", len(having(lambda b, l=label: f"**{l}**\u3000" in b)), want)
 for label in ["【性味与归经】", "【功能与主治】", "【用法与用量】"]:
     check(f"monographs with closing label {label}", len(having(lambda b, l=label: f"**{l}**\u3000" in b)), 31)
 
 formulas = [f for b in docs.values() for f in re.findall(r"\$\\ce\{[^$]*\}\$", b)]
-check("formulas", len(formulas), 70)
+# 75, not 70: the 2025 人工牛黄 states 17 (HPLC bile-acid, cholesterol and appendix assays); 大青叶 adds 靛蓝,
+# 一枝黄花 无水芦丁.
+check("formulas", len(formulas), 75)
 check("distinct formulas", len(set(formulas)), 36)
 check("display math", sum(b.count("$$") for b in docs.values()), 0)
-check("gradient tables", sum(b.count('<div class="centered-table">') for b in docs.values()), 6)
+# 2, not 6: the 2025 copy prints no gradient rows; 人参 and 三七 keep theirs (same solvents), 大血藤 and
+# 大豆黄卷 leave theirs out (other solvents), 大叶紫珠's assay is isocratic now.
+check("gradient tables", sum(b.count('<div class="centered-table">') for b in docs.values()), 2)
 
 steps = ("色谱条件与系统适用性试验", "对照品溶液的制备", "供试品溶液的制备", "测定法")
 multi = having(lambda b: any(re.search(r"^" + s + "\u3000", section(b, "【含量测定】"), re.M) for s in steps))

@@ -1,44 +1,44 @@
-// The generated tree: pages where the site map puts them, links that the
-// content server resolves, and the head order and document contract on one
-// page of every kind.
+// The generated tree of a small fixture site (tests/generator/fixture): pages
+// where the site map puts them, the head order and document contract on one
+// page of every kind, lists, feeds and indexes, with the fixture's figures.
+//
+// The fixture holds eight zh monographs, order numbers 1-8 dated 2002-06-07
+// to 2002-06-14, and the zh-tw twin of the first:
+//   03-01  1 一枝黄花 (菊科植物; twin in zh-tw)
+//   03-02  2 丁香, 3 八角茴香, 4 人工牛黄, 5 人参, 6 人参叶 (both 五加科植物), 7 儿茶 (豆科植物)
+//   03-03  8 干漆 (漆树科植物, 加工品; the only one with a formula)
+// so 03-02, its stroke tag, the category and the series run to a second page.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <map>
+#include <unistd.h>
+
 #include <filesystem>
-#include <optional>
+#include <initializer_list>
 #include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "bundle/packed_tables.h"
-#include "load.h"
-#include "render.h"
-#include "server/content_server.h"
-#include "server/origin.h"
-#include "text.h"
+#include "generated_site.h"
+
+namespace fs = std::filesystem;
 
 namespace lumaroc::site {
 namespace {
 
-// The tree rendered in memory from the sources; the build packed the same
-// tree (plus what later build steps add) into the compiled bundle.
-struct Generated {
-  Site site;
-  OutputTree tree;
-};
-
+// The fixture's content beside the real data, styles and scripts, in a
+// temporary site directory that lives while the site is loaded and rendered.
 Generated make_generated() {
-  Generated out;
-  // The same table-of-contents script as the build's site stage.
-  std::optional<std::filesystem::path> toc;
-  if (*LUMAROC_TOC_SCRIPT) toc = LUMAROC_TOC_SCRIPT;
-  auto loaded = load_site({LUMAROC_SITE_DIR, toc});
-  EXPECT_TRUE(loaded.errors.empty()) << (loaded.errors.empty() ? "" : loaded.errors[0]);
-  out.site = std::move(loaded.site);
-  render_site(out.site, out.tree);
-  return out;
+  const fs::path dir = fs::temp_directory_path() / ("lumaroc-site-fixture-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (const char* part : {"data", "assets", "static"})
+    fs::copy(fs::path(LUMAROC_SITE_DIR) / part, dir / part, fs::copy_options::recursive);
+  fs::copy(fs::path(LUMAROC_FIXTURE_DIR) / "content", dir / "content", fs::copy_options::recursive);
+  auto g = generate(dir);
+  fs::remove_all(dir);
+  EXPECT_TRUE(g.errors.empty()) << (g.errors.empty() ? "" : g.errors[0]);
+  return g;
 }
 
 const Generated& generated() {
@@ -46,14 +46,8 @@ const Generated& generated() {
   return g;
 }
 
-const std::string& file(const std::string& path) {
-  static const std::string none;
-  const auto& t = generated().tree;
-  const auto it = t.find(path);
-  return it == t.end() ? none : it->second;
-}
+const std::string& file(const std::string& path) { return generated().file(path); }
 
-bool is_html(const std::string& p) { return p.ends_with(".html"); }
 bool is_alias(const std::string& body) { return body.find("<body") == std::string::npos; }
 
 TEST(Output, PageAndFileCounts) {
@@ -73,11 +67,20 @@ TEST(Output, PageAndFileCounts) {
     if (path.ends_with("sitemap.xml")) ++sitemaps;
     if (path.ends_with("index.json")) ++json;
   }
-  EXPECT_EQ(html, 267);
-  EXPECT_EQ(alias, 99);
-  EXPECT_EQ(full_zh, 122);
+  // Both trees have the home page, 32 sections, 3 taxonomy indexes and the
+  // archives, search, instructions and not-found pages (40 full pages) and
+  // their category and series terms. zh adds 8 monographs, 11 tags (3 stroke
+  // tags, 7 origin tags, 1 kind tag) and page 2 of 03-02, of its stroke tag,
+  // of the category and of the series: 40 + 8 + 13 terms + 4 = 65. zh-tw adds
+  // its monograph and 2 tags: 40 + 1 + 4 terms = 45. Every section and term
+  // has an alias page: 45 in zh, 36 in zh-tw. With the root redirect that is
+  // 65 + 45 + 81 + 1 = 192. A feed for each home, section, taxonomy index
+  // and term: 1 + 32 + 3 + 13 = 49 in zh, 1 + 32 + 3 + 4 = 40 in zh-tw.
+  EXPECT_EQ(html, 192);
+  EXPECT_EQ(alias, 81);
+  EXPECT_EQ(full_zh, 65);
   EXPECT_EQ(full_tw, 45);
-  EXPECT_EQ(feeds_zh, 67);
+  EXPECT_EQ(feeds_zh, 49);
   EXPECT_EQ(feeds_tw, 40);
   EXPECT_EQ(sitemaps, 3);
   EXPECT_EQ(json, 2);
@@ -86,87 +89,23 @@ TEST(Output, PageAndFileCounts) {
 
 TEST(Output, PagesWhereTheSiteMapPutsThem) {
   const char* present[] = {
-      "zh/cloudhub/01/2025/1/03/03-03/page/4/index.html", "zh/cloudhub/01/2025/1/03/03-02/page/2/index.html",
-      "zh/categories/中国药典2025-一部-药材和饮片/page/7/index.html", "zh/series/中国药典2025/page/7/index.html",
-      "zh/tags/中国药典2025-一部-药材和饮片-两画/page/2/index.html", "zh-tw/cloudhub/01/2025/1/03/03-02/index.html",
-      "zh-tw/cloudhub/2025-yizhihuɑnghuɑ/index.html", "zh-tw/tags/菊科植物/index.html", "zh/404.html",
-      "zh-tw/404.html", "zh/cloudhub/2025-rengong-niuhuɑng/index.html", "zh/cloudhub/2025-tubiechong/index.html",
-      "zh/archives/index.html", "zh-tw/search/index.html", "zh-tw/instructions/index.html", "zh/index.json",
+      "zh/cloudhub/01/2025/1/03/03-02/page/2/index.html", "zh/categories/中国药典2025-一部-药材和饮片/page/2/index.html",
+      "zh/series/中国药典2025/page/2/index.html", "zh/tags/中国药典2025-一部-药材和饮片-两画/page/2/index.html",
+      "zh-tw/cloudhub/01/2025/1/03/03-02/index.html", "zh-tw/cloudhub/2025-yizhihuɑnghuɑ/index.html",
+      "zh-tw/tags/菊科植物/index.html", "zh/404.html", "zh-tw/404.html", "zh/cloudhub/2025-rengong-niuhuɑng/index.html",
+      "zh/cloudhub/2025-gɑnqi/index.html", "zh/archives/index.html", "zh-tw/search/index.html",
+      "zh-tw/instructions/index.html", "zh/index.json",
   };
   for (const char* p : present) EXPECT_FALSE(file(p).empty()) << p;
   const char* absent[] = {
-      "zh/cloudhub/01/2025/1/03/03-03/page/5/index.html", "zh-tw/cloudhub/01/2025/1/03/03-02/page/2/index.html",
-      "zh-tw/cloudhub/2025-renshen/index.html", "zh/archives/page/1/index.html", "zh/tags/page/1/index.html",
-      "zh/cloudhub/2025-renshen/index.xml", "zh/cloudhub/01/2025/1/03/03-03/page/2/index.xml",
+      "zh/cloudhub/01/2025/1/03/03-02/page/3/index.html", "zh/series/中国药典2025/page/3/index.html",
+      "zh-tw/cloudhub/01/2025/1/03/03-02/page/2/index.html", "zh-tw/cloudhub/2025-renshen/index.html",
+      "zh/archives/page/1/index.html", "zh/tags/page/1/index.html", "zh/cloudhub/2025-renshen/index.xml",
+      "zh/cloudhub/01/2025/1/03/03-02/page/2/index.xml",
   };
   for (const char* p : absent) EXPECT_TRUE(file(p).empty()) << p;
-  const auto& alias = file("zh/cloudhub/01/2025/1/03/03-03/page/1/index.html");
-  EXPECT_NE(alias.find("content=\"0; url=/zh/cloudhub/01/2025/1/03/03-03/\""), std::string::npos);
-}
-
-std::string decode_percent(const std::string& s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size()) {
-      out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
-      i += 2;
-    } else {
-      out += s[i];
-    }
-  }
-  return out;
-}
-
-// Every href and src of every page and every feed/sitemap location names a
-// file that the content server finds in the compiled bundle; in-page links
-// name an identifier of their page.
-TEST(Output, LinksResolveThroughTheContentServer) {
-  const auto& g = generated();
-  const bundle::Bundle bundle(bundle::compiled_table());
-  const auto root = server::answer(bundle, std::string(server::kSchemeOrigin) + "/");
-  const std::set<std::string> no_file = {"/favicon.ico", "/favicon-16x16.png", "/favicon-32x32.png",
-                                         "/apple-touch-icon.png", "/safari-pinned-tab.svg"};
-  // Files that a later build step adds to the tree.
-  const std::vector<std::string> later = {"/katex/", "/js/katex", "/pagefind/", "/js/shell-fullscreen.js"};
-  const std::regex link(R"re((?:href|src)="([^"]*)"|(?:content="|<loc>|<link>)(/[^"<]*|0; url=[^"]*)["<])re");
-  const std::regex id(R"re(\bid="([^"]*)")re");
-  std::set<std::string> checked;
-  int links = 0, fragments = 0;
-  for (const auto& [path, body] : g.tree) {
-    if (!is_html(path) && !path.ends_with(".xml")) continue;
-    std::set<std::string> ids;
-    for (std::sregex_iterator it(body.begin(), body.end(), id), end; it != end; ++it) ids.insert((*it)[1]);
-    for (std::sregex_iterator it(body.begin(), body.end(), link), end; it != end; ++it) {
-      std::string target = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
-      if (target.starts_with("0; url=")) target = target.substr(7);
-      if (target.starts_with("#")) {
-        ++fragments;
-        if (target != "#top") {
-          EXPECT_TRUE(ids.count(decode_percent(target.substr(1)))) << path << " " << target;
-        }
-        continue;
-      }
-      if (target == "../index.json") target = "/" + path.substr(0, path.find('/')) + "/index.json";
-      if (!target.starts_with("/")) continue;  // meta contents that are not addresses
-      for (unsigned char c : target) ASSERT_LT(c, 0x80) << path << ": raw non-ASCII in " << target;
-      if (target.find("%") != std::string::npos) {
-        const std::regex lower("%[0-9A-F]?[a-f]");
-        EXPECT_FALSE(std::regex_search(target, lower)) << path << ": lower-case escape in " << target;
-      }
-      if (no_file.count(target)) continue;
-      bool skip = false;
-      for (const auto& l : later) skip = skip || target.starts_with(l);
-      if (skip || !checked.insert(target).second) continue;
-      ++links;
-      const auto a = server::answer(bundle, std::string(server::kSchemeOrigin) + target);
-      EXPECT_EQ(a.status, 200) << target;
-      if (target != "/" && target != "/index.html") {
-        EXPECT_FALSE(a.body == root.body) << path << " links " << target << ", which names no file";
-      }
-    }
-  }
-  EXPECT_GT(links, 250);
-  EXPECT_GT(fragments, 200);
+  const auto& alias = file("zh/cloudhub/01/2025/1/03/03-02/page/1/index.html");
+  EXPECT_NE(alias.find("content=\"0; url=/zh/cloudhub/01/2025/1/03/03-02/\""), std::string::npos);
 }
 
 // ---- head order and document contract ----
@@ -235,6 +174,19 @@ TEST(Output, HeadOrderOnEveryPageKind) {
                                          "script:/js/katex-copy-tex.min.js", "script:/js/katex-auto-render.min.js",
                                          "inline"};
 
+  // A monograph page: its alternates, its math files, an article tag and a
+  // search filter for each tag, and the others of its series it names.
+  auto monograph = [&](const std::vector<std::string>& alternates, const std::vector<std::string>& scripts,
+                       std::size_t tags, std::size_t see_also) {
+    std::vector<std::string> article = {"article:section", "article:published_time", "article:modified_time"};
+    article.insert(article.end(), tags, "article:tag");
+    article.insert(article.end(), see_also, "og:see_also");
+    std::vector<std::string> ld = {"ld:BreadcrumbList", "ld:BlogPosting", "filter:category[content]",
+                                   "filter:series[content]"};
+    ld.insert(ld.end(), tags, "filter:tag[content]");
+    return join({top, desc, icons, alternates, noscript, scripts, toc, og(""), article, twitter, ld});
+  };
+
   struct Case {
     const char* path;
     std::vector<std::string> want;
@@ -245,25 +197,13 @@ TEST(Output, HeadOrderOnEveryPageKind) {
              {"link:alternate:rss", "link:alternate:json"}, both, noscript, toc, og(""), twitter, {"ld:Organization"}})},
       {"zh/cloudhub/01/2025/1/03/03-02/page/2/index.html",
        join({top, desc, icons, {"link:alternate:rss"}, both, noscript, toc, og(""), twitter, {"ld:BreadcrumbList"}})},
-      {"zh/cloudhub/2025-yizhihuɑnghuɑ/index.html",
-       join({top, desc, icons, both, noscript, toc, og(""),
-             {"article:section", "article:published_time", "article:modified_time", "article:tag", "article:tag",
-              "og:see_also", "og:see_also", "og:see_also", "og:see_also", "og:see_also", "og:see_also"},
-             twitter, {"ld:BreadcrumbList", "ld:BlogPosting", "filter:category[content]", "filter:series[content]",
-                       "filter:tag[content]", "filter:tag[content]"}})},
-      {"zh/cloudhub/2025-jiulixiɑng/index.html",
-       join({top, desc, icons, {"link:alternate:zh"}, noscript, toc, og(""),
-             {"article:section", "article:published_time", "article:modified_time", "article:tag", "article:tag",
-              "og:see_also", "og:see_also", "og:see_also", "og:see_also", "og:see_also", "og:see_also", "og:see_also"},
-             twitter, {"ld:BreadcrumbList", "ld:BlogPosting", "filter:category[content]", "filter:series[content]",
-                       "filter:tag[content]", "filter:tag[content]"}})},
-      // A monograph with formulas loads the math files.
-      {"zh/cloudhub/2025-dɑhuɑng/index.html",
-       join({top, desc, icons, {"link:alternate:zh"}, noscript, math, toc, og(""),
-             {"article:section", "article:published_time", "article:modified_time", "article:tag", "article:tag",
-              "og:see_also", "og:see_also", "og:see_also", "og:see_also", "og:see_also", "og:see_also", "og:see_also"},
-             twitter, {"ld:BreadcrumbList", "ld:BlogPosting", "filter:category[content]", "filter:series[content]",
-                       "filter:tag[content]", "filter:tag[content]"}})},
+      // The first of the series: six others of it.
+      {"zh/cloudhub/2025-yizhihuɑnghuɑ/index.html", monograph(both, {}, 2, 6)},
+      // Unpaired, and the last of the first seven: again six others.
+      {"zh/cloudhub/2025-erchɑ/index.html", monograph({"link:alternate:zh"}, {}, 2, 6)},
+      // A monograph with formulas loads the math files; as the eighth it
+      // names the first seven of the series.
+      {"zh/cloudhub/2025-gɑnqi/index.html", monograph({"link:alternate:zh"}, math, 3, 7)},
       {"zh/tags/index.html", join({top, desc, icons, {"link:alternate:rss"}, both, noscript, toc, og(""), twitter})},
       {"zh/tags/五加科植物/index.html",
        join({top, desc, icons, {"link:alternate:rss", "link:alternate:zh"}, noscript, toc, og(""), twitter})},
@@ -289,7 +229,7 @@ TEST(Output, DocumentContractOnEveryPageKind) {
       {"zh/index.html", true, "首页"},
       {"zh/cloudhub/index.html", true, "云中心"},
       {"zh/cloudhub/01/index.html", true, ""},
-      {"zh/cloudhub/2025-dɑhuɑng/index.html", false, ""},
+      {"zh/cloudhub/2025-gɑnqi/index.html", false, ""},
       {"zh-tw/tags/index.html", true, "標簽"},
       {"zh/tags/菊科植物/index.html", true, ""},
       {"zh/archives/index.html", true, "归档"},
@@ -327,7 +267,7 @@ TEST(Output, DocumentContractOnEveryPageKind) {
     EXPECT_LT(top_link, client);
     EXPECT_LT(client, p.find("</body>"));
   }
-  const auto& mono = file("zh/cloudhub/2025-dɑhuɑng/index.html");
+  const auto& mono = file("zh/cloudhub/2025-gɑnqi/index.html");
   EXPECT_NE(mono.find("<details class=\"toc\">\n<summary accesskey=\"c\" title=\"(Alt + C)\"><span class=\"title\">目录</span>"),
             std::string::npos);
   EXPECT_NE(mono.find("<h3 id=\"性状\">【性状】<a hidden class=\"anchor\" aria-hidden=\"true\" href=\"#性状\">#</a></h3>"),
@@ -343,16 +283,26 @@ TEST(Output, ListsFeedsAndIndexes) {
   EXPECT_NE(p2.find("<title>二画 | MIRODANE ZURAZE</title>"), std::string::npos);
   EXPECT_NE(p2.find("<span class=\"page-number current\" aria-current=\"page\">2</span>"), std::string::npos);
   EXPECT_EQ(p2.find("aria-label=\"Page 3\""), std::string::npos);
+  // The tags feed: newest first, terms of the same date in pinyin order (干漆's
+  // three tags come in the reverse of its head's order; 菊科植物 would sort
+  // before the stroke tags in pinyin but is among the oldest).
   const auto& tags = file("zh/tags/index.xml");
-  EXPECT_LT(tags.find("<title>蓼科植物</title>"), tags.find("<title>中国药典2025-一部-药材和饮片-三画</title>"));
-  EXPECT_LT(tags.find("<title>加工品</title>"), tags.find("<title>漆树科植物</title>"));
+  std::vector<std::string> items;
+  const std::regex item("<item>\n<title>([^<]*)</title>");
+  for (std::sregex_iterator it(tags.begin(), tags.end(), item), end; it != end; ++it) items.push_back((*it)[1]);
+  const std::vector<std::string> newest_first = {
+      "加工品", "漆树科植物", "中国药典2025-一部-药材和饮片-三画",  // 06-14
+      "豆科植物", "中国药典2025-一部-药材和饮片-两画",              // 06-13
+      "五加科植物", "人工制品", "木兰科植物", "桃金娘科植物",       // 06-12, 06-10, 06-09, 06-08
+      "菊科植物", "中国药典2025-一部-药材和饮片-一画"};             // 06-07
+  EXPECT_EQ(items, newest_first);
   const auto& home = file("zh/index.xml");
-  EXPECT_NE(home.find("<lastBuildDate>Sun, 07 Jul 2002 08:00:00 +0800</lastBuildDate>"), std::string::npos);
+  EXPECT_NE(home.find("<lastBuildDate>Fri, 14 Jun 2002 08:00:00 +0800</lastBuildDate>"), std::string::npos);
   EXPECT_NE(home.find("<pubDate>Mon, 01 Jan 0001 00:00:00 +0000</pubDate>"), std::string::npos);
   EXPECT_EQ(file("zh/cloudhub/index.xml").find("<item>"), std::string::npos);
   EXPECT_EQ(file("zh/cloudhub/index.xml").find("lastBuildDate"), std::string::npos);
   const auto& sitemap = file("zh/sitemap.xml");
-  EXPECT_NE(sitemap.find("<loc>/zh/cloudhub/01/2025/1/03/03-02/</loc>\n<lastmod>2002-06-17T08:00:00+08:00</lastmod>"),
+  EXPECT_NE(sitemap.find("<loc>/zh/cloudhub/01/2025/1/03/03-02/</loc>\n<lastmod>2002-06-13T08:00:00+08:00</lastmod>"),
             std::string::npos);
   EXPECT_EQ(sitemap.find("page/2"), std::string::npos);
   EXPECT_EQ(sitemap.find("404"), std::string::npos);

@@ -122,6 +122,10 @@ TEST_F(Validation, EachErrorNamesFileAndLine) {
       {monograph(""), "p.toml:2: section '性状' must be", provenance_entry("\"性状\" = \"2010\"")},
       {monograph(""), "p.toml:2: section '性状' must be", provenance_entry("\"性状\" = \"2010 T 2010\"")},
       {monograph(""), "p.toml:2: section '性状' must be", provenance_entry("\"性状\" = \"checked\"")},
+      // Only the gradient tables can be left out of the text.
+      {monograph(""), "p.toml:2: section '性状' must be \"unchecked\" or", provenance_entry("\"性状\" = \"omitted\"")},
+      {monograph(""), "p.toml:2: section '梯度表' must be \"unchecked\", \"omitted\" or",
+       provenance_entry("\"梯度表\" = \"none\"")},
       {monograph(""), "p.toml:2: section '性状' must be", provenance_entry("\"性状\" = 2010")},
       {monograph(""), "p.toml:2: ", provenance_entry("\"性状\" = ")},
   };

@@ -11,13 +11,13 @@ namespace lumaroc::site {
 const std::vector<std::string>& provenance_sections() {
   static const std::vector<std::string> sections = {
       "来源", "炮制", "性状", "鉴别", "检查", "浸出物", "含量测定", "饮片",
-      "性味与归经", "功能与主治", "用法与用量", "注意", "贮藏", "制剂", "附"};
+      "性味与归经", "功能与主治", "用法与用量", "注意", "贮藏", "制剂", "附", kGradientTables};
   return sections;
 }
 
 const std::vector<std::string>& provenance_editions() {
-  static const std::vector<std::string> editions = {"2020", "2015+", "2015", "2010+", "2010", "2005", "2000",
-                                                    "older", "undated"};
+  static const std::vector<std::string> editions = {"2025", "2020", "2015+", "2015", "2010+", "2010", "2005",
+                                                    "2000", "older", "undated"};
   return editions;
 }
 
@@ -28,9 +28,11 @@ std::size_t section_rank(const std::string& name) {
   return static_cast<std::size_t>(std::find(all.begin(), all.end(), name) - all.begin());
 }
 
-// "unchecked", or an edition, one space and a source label without spaces.
-std::optional<SectionCheck> parse_check(const std::string& value) {
+// "unchecked", or an edition, one space and a source label without spaces;
+// for the gradient tables also "omitted".
+std::optional<SectionCheck> parse_check(const std::string& section, const std::string& value) {
   if (value == "unchecked") return SectionCheck{};
+  if (section == kGradientTables && value == kOmitted) return SectionCheck{{}, kOmitted, {}};
   const auto space = value.find(' ');
   if (space == std::string::npos) return std::nullopt;
   SectionCheck c{{}, value.substr(0, space), value.substr(space + 1)};
@@ -78,10 +80,11 @@ void read_entry(const toml::table& entry, const std::string& file, Monograph& m,
       continue;
     }
     const auto* value = node.as_string();
-    auto check = value ? parse_check(value->get()) : std::nullopt;
+    auto check = value ? parse_check(name, value->get()) : std::nullopt;
     if (!check) {
-      errors.push_back(at + "section '" + name + "' must be \"unchecked\" or an edition (" + joined(provenance_editions()) +
-                       "), one space and a source label, as in \"2010 T2010\"");
+      errors.push_back(at + "section '" + name + "' must be \"unchecked\"" +
+                       (name == kGradientTables ? ", \"" + std::string(kOmitted) + "\"" : "") + " or an edition (" +
+                       joined(provenance_editions()) + "), one space and a source label, as in \"2025 K25\"");
       continue;
     }
     check->section = name;

@@ -11,10 +11,18 @@
 
 namespace lumaroc::site {
 
-// The section keys, in the order they come in a monograph's text.
+// The key of a monograph's gradient tables: checked like a section, or
+// "omitted" where the copy printed the method but not the table's rows, so
+// the text states the method and leaves the table out.
+inline constexpr const char* kGradientTables = "梯度表";
+inline constexpr const char* kOmitted = "omitted";
+
+// The section keys, in the order they come in a monograph's text, and last
+// the gradient tables.
 const std::vector<std::string>& provenance_sections();
 
-// The editions a section can be checked against, newest first: "2015+" is a
+// The editions a section can be checked against, newest first: "2025" is
+// the edition the collection is, "2015+" is a
 // copy of 2015 or later, "older" an older edition of unstated year,
 // "undated" a copy that names no edition.
 const std::vector<std::string>& provenance_editions();
@@ -30,7 +38,8 @@ void load_provenance(const std::filesystem::path& file, std::vector<LanguageSite
                      std::vector<std::string>& errors);
 
 // The record as a text table, one row per monograph and section (language,
-// order-number and text order), followed by summary counts.
+// order-number and text order), followed by summary counts and, for each
+// monograph, the sections not yet checked against the 2025 edition.
 std::string provenance_table(const Site& site);
 
 }  // namespace lumaroc::site

@@ -66,6 +66,7 @@ std::string summary(const Site& site) {
   out += "checked against:";
   for (const auto& edition : provenance_editions())
     if (const auto n = by_edition[edition]) out += " " + edition + " " + std::to_string(n) + ",";
+  if (by_edition[kOmitted]) out += " gradient tables " + std::string(kOmitted) + " " + std::to_string(by_edition[kOmitted]) + ",";
   if (out.back() == ',') out.pop_back();
   out += "\nentirely unchecked:";
   for (const auto& u : untouched) out += " " + u + (&u == &untouched.back() ? "" : ",");
@@ -73,8 +74,27 @@ std::string summary(const Site& site) {
   return out + "\n";
 }
 
+// Per monograph, the sections whose text is checked only against an older
+// edition or not at all; an omitted gradient table leaves nothing to check.
+std::string not_yet_2025(const Site& site) {
+  std::string out = "not checked against 2025:";
+  bool any = false;
+  for (const auto& ls : site.languages)
+    for (const auto& m : ls.monographs) {
+      std::string open;
+      for (const auto& c : m.provenance)
+        if (c.edition != "2025" && c.edition != kOmitted) open += (open.empty() ? "" : ", ") + c.section;
+      if (open.empty()) continue;
+      out += "\n  " + ls.lang.code + " " + m.title + ": " + open;
+      any = true;
+    }
+  return out + (any ? "\n" : " none\n");
+}
+
 }  // namespace
 
-std::string provenance_table(const Site& site) { return aligned(table_rows(site)) + "\n" + summary(site); }
+std::string provenance_table(const Site& site) {
+  return aligned(table_rows(site)) + "\n" + summary(site) + not_yet_2025(site);
+}
 
 }  // namespace lumaroc::site
