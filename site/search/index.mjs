@@ -18,11 +18,19 @@
 // Phrase hits all score alike and come in the order the pages were indexed,
 // so pages are indexed in an order where a page comes before every page
 // whose text holds its title: a query that is a title finds that page first.
-import { readdirSync, readFileSync } from "node:fs";
+//
+// Beside the printed pinyin line a monograph's index copy holds the pinyin
+// as keyboards type it (pinyin.mjs), and the stage writes the table of
+// other-script characters the search page turns queries with
+// (script_variants.mjs) to pagefind/script-variants.json.
+import { existsSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join, relative, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
+import { pinyinIndexWords } from "./pinyin.mjs";
+import { scriptVariants } from "./script_variants.mjs";
 
 const HAN_PAIR = /(\p{Script=Han})(?=\p{Script=Han})/gu;
+const HAN = /\p{Script=Han}/gu;
 const ZWSP = "\u200B";
 
 // A tag (quoted attribute values may hold ">"), a comment, or text.
@@ -119,6 +127,35 @@ function withTitle(openTag, text) {
   return openTag.replace(/^<h1/i, `<h1 data-pagefind-meta="title[data-search-title]" data-search-title="${title}"`);
 }
 
+// The page with its pinyin line followed, in the index copy only, by the
+// line as keyboards type it: a paragraph of the folded words. The line is
+// the first bold paragraph of a monograph's body; its title's main name
+// (without the alternative name in parentheses) counts the syllables.
+const PINYIN_LINE = /(<div class="post-content md-content">\s*<p><strong>([A-Za-z\u0251 ]+)<\/strong><\/p>)/;
+
+function withPinyinWords(page) {
+  const m = PINYIN_LINE.exec(page.html);
+  if (!m) return page;
+  const name = page.title.replace(/（.*）$/s, "").trim();
+  const count = [...name.matchAll(HAN)].length;
+  if (count === 0 || count !== [...name].length) return page;
+  let words;
+  try {
+    words = pinyinIndexWords(m[2], count);
+  } catch (e) {
+    fail(`${page.path}: ${e.message}`);
+  }
+  return { ...page, html: page.html.replace(PINYIN_LINE, `$1\n<p>${words}</p>`) };
+}
+
+// A page the indexer keeps (its body does not opt out) and its language.
+function indexedLanguage(html) {
+  const body = /<body\b[^>]*>/.exec(html);
+  if (!body || /\sdata-pagefind-ignore\b/.test(body[0])) return null;
+  const lang = /<html\b[^>]*\slang="([^"]*)"/.exec(html);
+  return lang ? lang[1].toLowerCase() : null;
+}
+
 function* htmlFiles(dir, skip) {
   for (const entry of readdirSync(dir, { withFileTypes: true }).sort((a, b) => (a.name < b.name ? -1 : 1))) {
     const path = join(dir, entry.name);
@@ -145,13 +182,26 @@ async function main([siteArg, modulesArg]) {
   process.chdir(site);
   const { index, errors } = await pagefind.createIndex({});
   if (errors.length || !index) fail(`the indexer did not start: ${errors.join("; ")}`);
-  const pages = [...htmlFiles(site, output)].map((file) => ({ path: relative(site, file), ...cutPage(readFileSync(file, "utf8")) }));
+  const held = {};
+  const pages = [...htmlFiles(site, output)].map((file) => {
+    const html = readFileSync(file, "utf8");
+    const lang = indexedLanguage(html);
+    const page = { path: relative(site, file), ...cutPage(html) };
+    if (lang) {
+      held[lang] ??= new Set();
+      for (const [c] of `${page.title}${page.text}`.matchAll(HAN)) held[lang].add(c);
+    }
+    return withPinyinWords(page);
+  });
   for (const page of indexingOrder(pages)) {
     const added = await index.addHTMLFile({ sourcePath: page.path, content: page.html });
     if (added.errors.length) fail(`${page.path}: ${added.errors.join("; ")}`);
   }
   const written = await index.writeFiles({ outputPath: output });
   if (written.errors.length) fail(`writing ${output}: ${written.errors.join("; ")}`);
+  // Beside the index it serves; an indexer that wrote nothing is reported
+  // by the stage.
+  if (existsSync(output)) writeFileSync(join(output, "script-variants.json"), JSON.stringify(scriptVariants(held)));
   await pagefind.close();
 }
 

@@ -8,9 +8,17 @@
 // whose text holds the term must come back, and a monograph whose title is
 // the term must come first. Every missed term-monograph pair is named.
 //   node recall_test.mjs --repo <repo> --serve <lumaroc-serve> [--root <dir>]
+//
+// Then what readers type for each title: its pinyin as a keyboard types it
+// (a for ɑ, any case, joined or one syllable a word, the initials), its
+// Latin name in any case, and the title in the other script; each must find
+// its monograph first (initials that several titles share: among the first
+// as many hits as titles share them).
+import { spawnSync } from "node:child_process";
 import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { main } from "../browser/harness.mjs";
+import { syllablesOf } from "../../site/search/pinyin.mjs";
 
 const SAMPLES_PER_LANGUAGE = { zh: 400, "zh-tw": 60 };
 const SEED = 20250917;
@@ -158,9 +166,11 @@ function expectations(repo, lang, next) {
   })) };
 }
 
-// All hits of each term, in rank order, as the search page asks the engine.
+// All hits of each term, in rank order, as the search page asks the engine
+// once its start-up script has loaded what it folds queries with.
 async function searchAll(page, terms) {
   return page.evaluate(async (list) => {
+    await searchReady;
     const pagefind = await import("/pagefind/pagefind.js");
     await pagefind.init();
     const out = [];
@@ -202,11 +212,66 @@ function recallCase(base, repo, lang, next) {
   };
 }
 
+// The title in the other script, as the converter Debian packages writes it.
+function otherScript(titles, lang) {
+  const r = spawnSync("opencc", ["-c", lang === "zh" ? "s2tw.json" : "tw2s.json"], { input: titles.join("\n") + "\n", encoding: "utf8" });
+  if (r.status !== 0) throw new Error(`opencc: ${r.stderr || r.error}`);
+  return r.stdout.split("\n").slice(0, titles.length);
+}
+
+// What a reader types for each title: [query, kind, monograph].
+function typedQueries(monos, lang) {
+  const out = [];
+  const other = otherScript(monos.map((m) => m.title), lang);
+  monos.forEach((m, i) => {
+    const bold = m.lines.filter((l) => /^\*\*[^*]+\*\*$/.test(l)).slice(0, 2).map((l) => l.slice(2, -2));
+    const [pinyin, latin] = bold;
+    const name = m.title.replace(/（.*）$/, "");
+    const syllables = syllablesOf(pinyin, [...name].length);
+    const add = (kind, query) => out.push([query, kind, m]);
+    add("pinyin as printed", pinyin);
+    add("pinyin joined", syllables.join(""));
+    add("pinyin in capitals", syllables.join("").toUpperCase());
+    add("pinyin, capital syllables", syllables.map((s) => s[0].toUpperCase() + s.slice(1)).join(""));
+    add("pinyin spaced", syllables.join(" "));
+    add("initials", syllables.map((s) => s[0]).join(""));
+    add("Latin name", latin);
+    add("Latin name in lower case", latin.toLowerCase());
+    add("Latin name capitalised", latin.toLowerCase().replace(/\b\w/g, (c) => c.toUpperCase()));
+    add("title in the other script", other[i]);
+  });
+  return out;
+}
+
+function typedCase(base, repo, lang) {
+  return async (page) => {
+    const monos = readMonographs(repo, lang);
+    const queries = typedQueries(monos, lang);
+    await page.goto(`${base}/${lang}/search/`);
+    const hits = await searchAll(page, queries.map(([q]) => q));
+    // Several titles may share a query (大青叶 and 大青盐 share the
+    // initials dqy): each of them must be among the first that many hits.
+    const sharing = new Map();
+    for (const [q, , m] of queries) sharing.set(q.toLowerCase(), (sharing.get(q.toLowerCase()) ?? new Set()).add(m.url));
+    const problems = [];
+    queries.forEach(([q, kind, m], i) => {
+      const within = sharing.get(q.toLowerCase()).size;
+      const rank = hits[i].indexOf(m.url) + 1;
+      if (rank === 0 || rank > within)
+        problems.push(`"${q}" (${kind} of ${m.file}) ranks it ${rank || "nowhere"}${within > 1 ? ` of the first ${within}` : ""}; first: ${hits[i][0]}`);
+    });
+    console.log(`     ${lang}: ${queries.length} typed queries for ${monos.length} titles, ${problems.length} not first`);
+    if (problems.length) throw new Error(`${problems.length} problems:\n${problems.join("\n")}`);
+  };
+}
+
 function cases(base, args) {
   const next = random(SEED);
   return [
     ["Simplified: every derived term finds every monograph that holds it, titles first", recallCase(base, args.repo, "zh", next)],
     ["Traditional: every derived term finds every monograph that holds it, titles first", recallCase(base, args.repo, "zh-tw", next)],
+    ["Simplified: pinyin, initials, Latin names in any case and Traditional titles find their monograph first", typedCase(base, args.repo, "zh")],
+    ["Traditional: pinyin, initials, Latin names in any case and Simplified titles find their monograph first", typedCase(base, args.repo, "zh-tw")],
   ];
 }
 

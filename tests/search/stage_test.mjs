@@ -86,7 +86,13 @@ const cases = [
     const files = readdirSync(pf).sort();
     assertEqual(files.filter((f) => !/\.pf_meta$/.test(f)),
       ["filter", "fragment", "index", "pagefind-entry.json", "pagefind-ui.css", "pagefind-ui.js", "pagefind-worker.js",
-        "pagefind.js", "wasm.unknown.pagefind"], "files kept under pagefind/");
+        "pagefind.js", "script-variants.json", "wasm.unknown.pagefind"], "files kept under pagefind/");
+    // The other script's characters, for the characters each index holds
+    // only: 藥 typed on the Simplified page looks up 药, 药 on the
+    // Traditional page 藥; 甲 is written alike and is searched as typed.
+    const variants = JSON.parse(readFileSync(join(pf, "script-variants.json"), "utf8"));
+    assertEqual([variants.zh["藥"], variants["zh-tw"]["药"], variants.zh["甲"]], ["药", "藥", undefined], "script variants");
+    assert(Object.values(variants.zh).every((c) => !(c in variants.zh)), "no typed character maps to another typed one");
     readPf(join(pf, "wasm.unknown.pagefind"));
 
     const fragments = readdirSync(join(pf, "fragment")).map((f) => JSON.parse(readPf(join(pf, "fragment", f))));
@@ -106,6 +112,9 @@ const cases = [
       assert(zh.content.includes(cut), `"${cut}" in ${JSON.stringify(zh.content)}`);
     assertEqual(zh.anchors.filter((a) => a.element === "h3").map((a) => [a.id, a.text]), [["性状", "【性状】"]],
       "heading anchors");
+    // The pinyin line as printed, then as keyboards type it: joined, one
+    // syllable a word (two, as the title has two characters), initials.
+    assert(text.includes("Jiɑyɑo. jiayao jia yao jy."), `pinyin words in ${text}`);
 
     // A second run replaces the index: the same page fragments, none left over.
     const before = readdirSync(join(pf, "fragment")).sort();
