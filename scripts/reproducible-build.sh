@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the current commit twice, in two fresh clones at two different
 # paths, and compares what comes out: public/, the generated bundle source,
-# the lumaroc executable and the Debian package. Names the first file that
-# differs, checks that no output holds either clone's path, and prints the
-# SHA-256 sums. Exit 0 only when both builds are byte-identical.
+# the lumaroc executable and the Debian package, and from the mingw-w64
+# build (preset "mingw") lumaroc.exe, the zip and the MSI. Names the first
+# file that differs, checks that no output holds either clone's path, and
+# prints the SHA-256 sums. Exit 0 only when both builds are byte-identical.
 #
 #   scripts/reproducible-build.sh [work dir]     (default: a new /tmp dir)
 #
@@ -21,7 +22,9 @@ mkdir -p "$work"
 jobs=${JOBS:-1}  # per build; the two run at once
 version=$(sed -n 's/^project(lumaroc VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 deb="build/lumaroc_${version}_amd64.deb"
-outputs=(public build/generated/bundle_data.cpp build/host/src/lumaroc "$deb")
+msi="build-mingw/lumaroc-${version}-x64.msi"
+windows=(build-mingw/host/src/lumaroc.exe "build-mingw/lumaroc-${version}-win64.zip" "$msi")
+outputs=(public build/generated/bundle_data.cpp build/host/src/lumaroc "$deb" "${windows[@]}")
 
 ./scripts/setup.sh
 [ -d node_modules ] || { echo "reproducible-build: no node_modules in $repo" >&2; exit 1; }
@@ -30,7 +33,7 @@ outputs=(public build/generated/bundle_data.cpp build/host/src/lumaroc "$deb")
 clones=("$work/one/lumaroc" "$work/second-clone/deeper/lumaroc-src")
 build() {
   local dir=$1
-  [ "$(cat "$dir.commit" 2>/dev/null)" = "$commit" ] && [ -f "$dir/$deb" ] && return 0
+  [ "$(cat "$dir.commit" 2>/dev/null)" = "$commit" ] && [ -f "$dir/$deb" ] && [ -f "$dir/$msi" ] && return 0
   if [ -n "${REUSE:-}" ] && [ -d "$dir/build" ]; then
     # REUSE=1: move an earlier run's clones to this commit and build again
     # incrementally (quicker, but not the fresh-clone proof).
@@ -45,6 +48,8 @@ build() {
     cmake -S "$dir" -B "$dir/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMAROC_TESTS=OFF -DLUMAROC_BENCH=OFF
   fi
   cmake --build "$dir/build" -j"$jobs" --target package
+  # The Windows reader packs the public/ just made; lumaroc_msi makes the zip too.
+  (cd "$dir" && cmake --preset mingw -DLUMAROC_TESTS=OFF && cmake --build --preset mingw -j"$jobs" --target lumaroc_msi)
   echo "$commit" >"$dir.commit"
 }
 pids=()
@@ -84,7 +89,8 @@ for i in 0 1; do
   mkdir -p "$unpacked/$i"
   dpkg-deb -x "$dir/$deb" "$unpacked/$i/data"
   dpkg-deb -e "$dir/$deb" "$unpacked/$i/control"
-  for place in "$dir/public" "$dir/build/generated/bundle_data.cpp" "$dir/build/host/src/lumaroc" "$unpacked/$i"; do
+  for place in "$dir/public" "$dir/build/generated/bundle_data.cpp" "$dir/build/host/src/lumaroc" "$unpacked/$i" \
+               "$dir/build-mingw/host/src/lumaroc.exe" "$dir/$msi"; do
     for path in "${clones[@]}" "$work"; do
       if grep -rlaF "$path" "$place" >/dev/null 2>&1; then
         echo "PATH    $path appears in $(grep -rlaF "$path" "$place" | head -3 | tr '\n' ' ')"
@@ -100,7 +106,7 @@ for dir in "${clones[@]}"; do
   public_sum=$(cd "$dir/public" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum | sha256sum | cut -d' ' -f1)
   echo "$dir"
   echo "  $public_sum  public/ (sums of every file, sorted by path)"
-  (cd "$dir" && sha256sum build/generated/bundle_data.cpp build/host/src/lumaroc "$deb" | sed 's/^/  /')
+  (cd "$dir" && sha256sum build/generated/bundle_data.cpp build/host/src/lumaroc "$deb" "${windows[@]}" | sed 's/^/  /')
 done
 [ $status -eq 0 ] && echo "reproducible-build: both builds are byte-identical" ||
   echo "reproducible-build: the builds differ" >&2

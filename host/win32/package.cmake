@@ -1,6 +1,9 @@
 # cmake -P script: lays out the Windows package and zips it.
 #   -DEXE= -DLOADER= -DOUT= (the zip) -DSTAGE= (a scratch folder)
 #   -DNOTICES="name=file;name=file;..." licence notes of what is linked in
+#   -DSOURCE_DIR= (the commit's time dates the files) -DPYTHON=
+# The laid-out folder, STAGE/<zip name>, is also what the MSI installs.
+include("${CMAKE_CURRENT_LIST_DIR}/source_date.cmake")
 file(REMOVE_RECURSE "${STAGE}")
 get_filename_component(_top "${OUT}" NAME_WLE)
 set(_dir "${STAGE}/${_top}")
@@ -16,9 +19,17 @@ foreach(_notice IN LISTS NOTICES)
   file(READ "${_file}" _text)
   file(APPEND "${_dir}/licences/${_name}.txt" "${_text}\n")
 endforeach()
-file(REMOVE "${OUT}")
-execute_process(COMMAND "${CMAKE_COMMAND}" -E tar cf "${OUT}" --format=zip "${_top}"
-                WORKING_DIRECTORY "${STAGE}" RESULT_VARIABLE _result)
-if(NOT _result EQUAL 0)
-  message(FATAL_ERROR "could not write ${OUT}")
+
+# Every file and folder dated by the commit: the zip and the MSI's cabinet
+# store these times.
+if(NOT PYTHON)
+  message(FATAL_ERROR "the Windows package needs Python 3")
 endif()
+lumaroc_source_date_epoch(_epoch "${SOURCE_DIR}")
+foreach(_step "date;${_dir}" "zip;${_dir};${OUT}")
+  execute_process(COMMAND "${PYTHON}" "${CMAKE_CURRENT_LIST_DIR}/fix_package.py" ${_step} "${_epoch}"
+                  RESULT_VARIABLE _result)
+  if(NOT _result EQUAL 0)
+    message(FATAL_ERROR "could not write ${OUT}")
+  endif()
+endforeach()

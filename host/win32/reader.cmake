@@ -40,8 +40,10 @@ function(lumaroc_win32_executable target)
     target_link_options(${target} PRIVATE /ENTRY:mainCRTStartup /MANIFEST:NO)
   else()
     # No MinGW DLL at run time: the C and C++ runtimes and winpthread are
-    # linked in; release builds carry no symbol table.
-    target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
+    # linked in; release builds carry no symbol table. The PE header gets no
+    # link time, so the same sources link to the same bytes.
+    target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>
+                                          -Wl,--no-insert-timestamp)
   endif()
   # The WebView2 loader goes beside the executable.
   add_custom_command(TARGET ${target} POST_BUILD

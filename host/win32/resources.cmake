@@ -3,8 +3,8 @@
 # compiles it into a .res file with windres).
 #
 # lumaroc_win32_rc(<out_dir> <rc_var>) writes <out_dir>/lumaroc.rc with
-# the paths of the icon file and the manifest filled in, and answers its
-# path; <rc_var>_DEPENDS lists the files it reads.
+# the paths of the icon file and the manifest and the project's version
+# filled in, and answers its path; <rc_var>_DEPENDS lists the files it reads.
 
 set(LUMAROC_WINDOWS_DIR "${CMAKE_CURRENT_LIST_DIR}")
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Windows reader with mingw-w64 (preset "mingw", into build-mingw/:
-# lumaroc.exe against the WebView2 SDK, and the test programs) and runs under
-# Wine, on a 1920 × 1080 Xvfb screen with openbox: the real-window tests of
-# the window calls, the reader's resources and its start without a WebView2
-# runtime, and the WebView2 backend driven through stand-in WebView2 objects.
+# lumaroc.exe against the WebView2 SDK, the test programs, the zip and the
+# MSI) and runs under Wine, on a 1920 × 1080 Xvfb screen with openbox: the
+# MSI installed, refused, upgraded and removed by msiexec, the real-window
+# tests of the window calls, the reader's resources and its start without a
+# WebView2 runtime, and the WebView2 backend driven through stand-in WebView2
+# objects.
 # The Wine prefix is kept in build-mingw/ so that only the first run pays for
 # creating it. Wine runs only under the tests' X server, and each program gets
 # a wineserver of its own: a server still alive from a step without a screen
@@ -17,15 +19,22 @@ cmake --preset mingw >build-mingw.configure.log 2>&1 || { cat build-mingw.config
 rm -f build-mingw.configure.log
 cmake --build --preset mingw -j"$(nproc)" >build-mingw.build.log 2>&1 || { tail -60 build-mingw.build.log; exit 1; }
 rm -f build-mingw.build.log
-# The package a Windows user runs: the reader, its loader, the licence notes.
-cmake --build --preset mingw --target lumaroc_package >/dev/null
-zip_list=$(cmake -E tar tf build-mingw/lumaroc-0.9.0-win64.zip)
+# The packages a Windows user runs: the reader, its loader, the licence
+# notes, as a zip and as an MSI (whose target makes the zip first).
+version=$(sed -n 's/^project(lumaroc VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+cmake --build --preset mingw --target lumaroc_msi >/dev/null
+zip_list=$(cmake -E tar tf "build-mingw/lumaroc-$version-win64.zip")
 for entry in lumaroc.exe WebView2Loader.dll licences/brotli.txt licences/WebView2Loader.txt; do
-  grep -qx "lumaroc-0.9.0-win64/$entry" <<<"$zip_list" || { echo "package: $entry missing"; exit 1; }
+  grep -qx "lumaroc-$version-win64/$entry" <<<"$zip_list" || { echo "package: $entry missing"; exit 1; }
 done
+status=0
+python3 tests/win32/msi_package_test.py tables "build-mingw/lumaroc-$version-x64.msi" \
+  "build-mingw/host/win32/package/lumaroc-$version-win64" "$version" || status=$?
 
 export WINEPREFIX="$root/build-mingw/wineprefix" WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer on the first start
+# No Mono or Gecko installer on the first start; no menu entries in the
+# user's desktop for the prefix's Start menu.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 log=$(mktemp)
 trap 'rm -f "$log"; wineserver -k 2>/dev/null || true' EXIT
 export LUMAROC_X_SCREEN=1920x1080x24 LUMAROC_X_SCREENS=1920x1080x24
@@ -37,7 +46,11 @@ under_x() { "$root/tests/fullscreen/run_under_x.sh" "$@"; }
 LUMAROC_READER_EXE="Z:${root//\//\\}\\build-mingw\\host\\src\\lumaroc.exe"
 export LUMAROC_READER_EXE
 
-status=0
+# First, as it leaves the prefix without Lumaroc and without a runtime key
+# even after an interrupted run: the MSI under msiexec.
+under_x python3 tests/win32/msi_install_test.py "$root" "$root/build-mingw" "$version" || status=$?
+wineserver -w
+
 for program in build-mingw/host/win32/wine/*_tests.exe; do
   under_x wine "$program" --gtest_color=no 2>&1 | tr -d '\r' | tee -a "$log" || status=$?
   wineserver -w  # gone with its screen before the next program starts
