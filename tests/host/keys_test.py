@@ -14,7 +14,7 @@ import harness  # noqa: E402
 from harness import check, summary  # noqa: E402
 
 BINARY = sys.argv[1]
-WORD = "性状"  # in every monograph's text
+WORD = "本品"  # opens every monograph's origin paragraph and nearly every description that follows
 MONOGRAPH = "/zh/cloudhub/2025-tubeimu/"
 
 
@@ -99,7 +99,7 @@ def main():
         def find_in_page():
             navigate(f"location.assign({MONOGRAPH!r})")
             assert reader.wait_for(f"location.pathname === {MONOGRAPH!r} && document.readyState === 'complete'", 30)
-            assert reader.eval(f"document.body.innerText.split({WORD!r}).length - 1") >= 2
+            assert reader.eval(f"document.body.innerText.split({WORD!r}).length - 1") >= 2, f"{WORD} is not twice on the page"
             key("ctrl+f")
             assert reader.wait_for(f"innerHeight < {full_height}", 10), "the find bar did not open"
             type_word()
