@@ -6,7 +6,7 @@
 # The same files give the same bytes: the product code follows the version,
 # the package code the package's content, and the summary information's
 # times the commit (wixl would write a random code and the current time).
-include("${CMAKE_CURRENT_LIST_DIR}/source_date.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/source_date.cmake")
 if(NOT WIXL)
   message(FATAL_ERROR "wixl is missing: install the Debian packages wixl and msitools")
 endif()
@@ -47,7 +47,7 @@ execute_process(COMMAND "${WIXL}" --arch x64 -o "${_msi}" lumaroc.wxs WORKING_DI
 if(NOT _result EQUAL 0)
   message(FATAL_ERROR "wixl could not build ${OUT}")
 endif()
-lumaroc_source_date_epoch(_epoch "${SOURCE_DIR}")
+lumaroc_source_date_epoch(_epoch "${SOURCE_DIR}" 315532800)  # 1980-01-01 without a history
 execute_process(COMMAND "${PYTHON}" "${_here}/fix_package.py" msi "${_msi}" "{${_package}}" "${_epoch}"
                 RESULT_VARIABLE _result)
 if(NOT _result EQUAL 0)

@@ -3,7 +3,7 @@
 #   -DNOTICES="name=file;name=file;..." licence notes of what is linked in
 #   -DSOURCE_DIR= (the commit's time dates the files) -DPYTHON=
 # The laid-out folder, STAGE/<zip name>, is also what the MSI installs.
-include("${CMAKE_CURRENT_LIST_DIR}/source_date.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/source_date.cmake")
 file(REMOVE_RECURSE "${STAGE}")
 get_filename_component(_top "${OUT}" NAME_WLE)
 set(_dir "${STAGE}/${_top}")
@@ -25,7 +25,7 @@ endforeach()
 if(NOT PYTHON)
   message(FATAL_ERROR "the Windows package needs Python 3")
 endif()
-lumaroc_source_date_epoch(_epoch "${SOURCE_DIR}")
+lumaroc_source_date_epoch(_epoch "${SOURCE_DIR}" 315532800)  # 1980-01-01 without a history
 foreach(_step "date;${_dir}" "zip;${_dir};${OUT}")
   execute_process(COMMAND "${PYTHON}" "${CMAKE_CURRENT_LIST_DIR}/fix_package.py" ${_step} "${_epoch}"
                   RESULT_VARIABLE _result)

@@ -75,9 +75,9 @@ endforeach()
 # unless the caller set one), so the same commit gives the same package.
 file(CONFIGURE OUTPUT "${_out}/cpack_project.cmake" CONTENT [[
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-  execute_process(COMMAND git -C "@PROJECT_SOURCE_DIR@" log -1 --format=%ct
-                  OUTPUT_VARIABLE _epoch OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE _rc ERROR_QUIET)
-  if(_rc EQUAL 0 AND _epoch MATCHES "^[0-9]+$")
+  include("@PROJECT_SOURCE_DIR@/cmake/source_date.cmake")
+  lumaroc_source_date_epoch(_epoch "@PROJECT_SOURCE_DIR@")
+  if(_epoch)
     set(ENV{SOURCE_DATE_EPOCH} "${_epoch}")
   endif()
 endif()
