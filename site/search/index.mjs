@@ -92,12 +92,17 @@ function cutPage(html) {
   return { html: out.join(""), title, text };
 }
 
+// A title's main name: without the alternative name in parentheses.
+function mainName(title) {
+  return title.replace(/（.*）$/s, "").trim();
+}
+
 // Pages in path order, except that a page whose title (or the title's main
 // name, without the alternative name in parentheses) another page's text
 // holds comes before that page. Pages that hold each other's titles keep
 // their path order.
 function indexingOrder(pages) {
-  const names = pages.map((p) => [...new Set([p.title, p.title.replace(/（.*）$/s, "").trim()])].filter((n) => n !== ""));
+  const names = pages.map((p) => [...new Set([p.title, mainName(p.title)])].filter((n) => n !== ""));
   const after = pages.map(() => []);
   const before = pages.map(() => 0);
   pages.forEach((holder, h) => {
@@ -136,7 +141,7 @@ const PINYIN_LINE = /(<div class="post-content md-content">\s*<p><strong>([A-Za-
 function withPinyinWords(page) {
   const m = PINYIN_LINE.exec(page.html);
   if (!m) return page;
-  const name = page.title.replace(/（.*）$/s, "").trim();
+  const name = mainName(page.title);
   const count = [...name.matchAll(HAN)].length;
   if (count === 0 || count !== [...name].length) return page;
   let words;

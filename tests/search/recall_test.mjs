@@ -65,7 +65,11 @@ function readMonographs(repo, lang) {
     const slug = frontValue(front, "slug");
     const lines = body.split("\n").map((l) => l.trim()).filter((l) => l !== "");
     const text = [title, frontValue(front, "description"), ...lines.map(plain)].join("\n");
-    return { file: `${lang}/${file}`, title, url: `/${lang}/cloudhub/${slug}/`, lines, text };
+    // The two bold lines that open the body: pinyin, then Latin; the title's
+    // main name is the title without the alternative name in parentheses.
+    const [pinyin = "", latin = ""] = lines.filter((l) => /^\*\*[^*]+\*\*$/.test(l)).slice(0, 2).map((l) => l.slice(2, -2));
+    const name = title.replace(/（.*）$/, "");
+    return { file: `${lang}/${file}`, title, name, pinyin, latin, url: `/${lang}/cloudhub/${slug}/`, lines, text };
   });
 }
 
@@ -82,10 +86,8 @@ function termsOf(mono, words) {
     add("title", alt[1]);
     add("alternative name", alt[2]);
   }
-  // The two bold lines that open the body: pinyin, then Latin.
-  const bold = mono.lines.filter((l) => /^\*\*[^*]+\*\*$/.test(l)).slice(0, 2).map((l) => l.slice(2, -2));
-  add("pinyin line", bold[0] ?? "");
-  add("Latin name", bold[1] ?? "");
+  add("pinyin line", mono.pinyin);
+  add("Latin name", mono.latin);
   const origin = mono.lines.find((l) => words.origin.test(l)) ?? "";
   for (const m of origin.matchAll(/(?<!\*)\*([^*]+)\*(?!\*)/g)) add("binomial", m[1]);
   // A compound stated with its formula: the name right before "（$\ce{",
@@ -162,7 +164,7 @@ function expectations(repo, lang, next) {
   return { monos, terms: [...byTerm.values()].map((t) => ({
     ...t,
     holders: ((holds) => monos.filter((m, i) => holds(texts[i])))(holder(t.term)),
-    titleOf: monos.find((m) => m.title === t.term || m.title.replace(/（.*）$/, "") === t.term),
+    titleOf: monos.find((m) => m.title === t.term || m.name === t.term),
   })) };
 }
 
@@ -224,10 +226,8 @@ function typedQueries(monos, lang) {
   const out = [];
   const other = otherScript(monos.map((m) => m.title), lang);
   monos.forEach((m, i) => {
-    const bold = m.lines.filter((l) => /^\*\*[^*]+\*\*$/.test(l)).slice(0, 2).map((l) => l.slice(2, -2));
-    const [pinyin, latin] = bold;
-    const name = m.title.replace(/（.*）$/, "");
-    const syllables = syllablesOf(pinyin, [...name].length);
+    const { pinyin, latin } = m;
+    const syllables = syllablesOf(pinyin, [...m.name].length);
     const add = (kind, query) => out.push([query, kind, m]);
     add("pinyin as printed", pinyin);
     add("pinyin joined", syllables.join(""));
