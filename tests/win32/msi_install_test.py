@@ -58,7 +58,11 @@ def msiexec(option, package=msi, log="msiexec.log"):
     installed product's code; answers its exit code and the log."""
     path = os.path.join(work, log)
     target = package if package.startswith("{") else windows_path(package)
-    code, _, _ = wine("msiexec", option, target, "/qn", "/l*v", windows_path(path))
+    # Wine's own errors go to standard error, for when there is no log to read.
+    code, out, err = wine("msiexec", option, target, "/qn", "/l*v", windows_path(path),
+                          env={"WINEDEBUG": "-all,err+all"})
+    if not os.path.exists(path):
+        raise AssertionError(f"msiexec {option} ended with {code} and wrote no log:\n{out}{err}")
     with open(path, encoding="utf-8", errors="replace") as f:
         return code, f.read()
 
