@@ -11,10 +11,7 @@ server::SharedFile FileCache::read(std::string_view key) {
   if (entry == nullptr) return nullptr;
   {
     const std::lock_guard lock(mutex_);
-    if (auto it = index_.find(entry); it != index_.end()) {
-      recent_.splice(recent_.begin(), recent_, it->second);
-      return it->second->file;
-    }
+    if (auto held = find_held(entry)) return held;
     ++decodes_;
   }
   // Decoded outside the lock, so that other threads are not held up by it.
@@ -25,11 +22,8 @@ server::SharedFile FileCache::read(std::string_view key) {
   if (size > limit_) return file;
 
   const std::lock_guard lock(mutex_);
-  if (auto it = index_.find(entry); it != index_.end()) {
-    // Another thread decoded it meanwhile: keep one copy.
-    recent_.splice(recent_.begin(), recent_, it->second);
-    return it->second->file;
-  }
+  // Another thread may have decoded it meanwhile: keep one copy.
+  if (auto held = find_held(entry)) return held;
   while (held_ + size > limit_) {
     held_ -= recent_.back().file->size();
     index_.erase(recent_.back().entry);
@@ -39,6 +33,13 @@ server::SharedFile FileCache::read(std::string_view key) {
   index_.emplace(entry, recent_.begin());
   held_ += size;
   return file;
+}
+
+server::SharedFile FileCache::find_held(const bundle::Entry* entry) {
+  const auto it = index_.find(entry);
+  if (it == index_.end()) return nullptr;
+  recent_.splice(recent_.begin(), recent_, it->second);
+  return it->second->file;
 }
 
 std::size_t FileCache::held_bytes() const {

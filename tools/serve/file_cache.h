@@ -38,6 +38,10 @@ class FileCache {
     server::SharedFile file;
   };
 
+  // The held file of `entry`, now the most recently used, or null. The
+  // caller holds `mutex_`.
+  server::SharedFile find_held(const bundle::Entry* entry);
+
   const bundle::Bundle& bundle_;
   const std::size_t limit_;
   mutable std::mutex mutex_;
