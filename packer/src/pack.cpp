@@ -187,26 +187,40 @@ PackedBundle::PackedBundle(std::uint64_t hash_key, std::vector<bundle::Displacem
   table_ = {hash_key, {pairs_, entries_}, hash_sources_, {}};
 }
 
-PackedBundle pack(std::vector<SourceFile> files, int quality) {
-  // The seed covers every key and byte, so the same directory always
-  // gives the same table.
+namespace {
+
+// The seed covers every key and byte, so the same directory always gives
+// the same table.
+std::vector<std::uint8_t> layout_seed(const std::vector<SourceFile>& files) {
   std::vector<std::uint8_t> seed;
-  std::vector<std::string> keys;
-  std::vector<std::string> scripts;
   for (const auto& f : files) {
     seed.insert(seed.end(), f.key.begin(), f.key.end());
     seed.push_back(0);
     const Digest d = sha256(f.bytes);
     seed.insert(seed.end(), d.begin(), d.end());
-    keys.push_back(f.key);
   }
+  return seed;
+}
+
+std::vector<std::string> keys_of(const std::vector<SourceFile>& files) {
+  std::vector<std::string> keys;
+  for (const auto& f : files) keys.push_back(f.key);
+  return keys;
+}
+
+// The hashes of the ".js" files, in segment order of their keys.
+std::vector<std::string> script_hashes(const std::vector<SourceFile>& files) {
   std::vector<const SourceFile*> js;
   for (const auto& f : files)
     if (f.key.size() >= 3 && f.key.compare(f.key.size() - 3, 3, ".js") == 0) js.push_back(&f);
   std::sort(js.begin(), js.end(), [](auto* a, auto* b) { return segment_less(a->key, b->key); });
+  std::vector<std::string> scripts;
   for (auto* f : js) scripts.push_back(script_hash(f->bytes));
+  return scripts;
+}
 
-  const Layout layout = lay_out(keys, seed);
+// Each file's key and size in its slot; the keys move out of `files`.
+std::vector<PackedFile> place(std::vector<SourceFile>& files, const Layout& layout) {
   std::vector<PackedFile> slots(files.size());
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (files[i].bytes.size() > UINT32_MAX) throw PackError(files[i].key + ": file too large");
@@ -214,9 +228,14 @@ PackedBundle pack(std::vector<SourceFile> files, int quality) {
     slot.key = std::move(files[i].key);
     slot.size = static_cast<std::uint32_t>(files[i].bytes.size());
   }
-  // Each file compresses on its own, so the work is shared out over the
-  // cores; the result does not depend on which thread did what. Largest
-  // first, so that no core is left with one big file at the end.
+  return slots;
+}
+
+// Each file compresses on its own, so the work is shared out over the
+// cores; the result does not depend on which thread did what. Largest
+// first, so that no core is left with one big file at the end.
+void compress_into(std::vector<PackedFile>& slots, const std::vector<SourceFile>& files, const Layout& layout,
+                   int quality) {
   std::vector<std::size_t> order(files.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),
@@ -229,12 +248,19 @@ PackedBundle pack(std::vector<SourceFile> files, int quality) {
       slots[layout.slot_of_key[i]].stream = compressor.compress(files[i].bytes);
     }
   };
-  {
-    std::vector<std::jthread> threads;
-    const unsigned extra = std::max(1u, std::thread::hardware_concurrency()) - 1;
-    for (unsigned t = 0; t < extra; ++t) threads.emplace_back(work);
-    work();
-  }
+  std::vector<std::jthread> threads;
+  const unsigned extra = std::max(1u, std::thread::hardware_concurrency()) - 1;
+  for (unsigned t = 0; t < extra; ++t) threads.emplace_back(work);
+  work();
+}
+
+}  // namespace
+
+PackedBundle pack(std::vector<SourceFile> files, int quality) {
+  std::vector<std::string> scripts = script_hashes(files);
+  const Layout layout = lay_out(keys_of(files), layout_seed(files));
+  std::vector<PackedFile> slots = place(files, layout);
+  compress_into(slots, files, layout, quality);
   return PackedBundle(layout.hash_key, layout.pairs, std::move(slots), std::move(scripts));
 }
 
