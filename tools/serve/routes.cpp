@@ -1,0 +1,65 @@
+#include "routes.h"
+
+#include <string>
+
+#include "server/origin.h"
+
+namespace lumaroc::serve {
+
+namespace {
+
+// The request target in origin form ("/path?query"), whatever form the
+// client sent it in.
+std::string origin_form(const std::string& target) {
+  if (target.empty() || target.front() == '/') return target;
+  const auto scheme = target.find("://");
+  if (scheme == std::string::npos) return "/" + target;
+  const auto path = target.find('/', scheme + 3);
+  return path == std::string::npos ? "/" : target.substr(path);
+}
+
+void answer_request(const server::FileReader& read, const httplib::Request& req, httplib::Response& res) {
+  const std::string address = std::string(server::kSchemeOrigin) + origin_form(req.target);
+  const server::SharedAnswer a = server::answer(address, read);
+  res.status = a.status;
+  std::string type;
+  for (const auto& [name, value] : a.headers) {
+    if (name == "Content-Type") type = value;
+    else res.set_header(name, value);
+  }
+  res.set_content(reinterpret_cast<const char*>(a.body->data()), a.body->size(), type);
+}
+
+}  // namespace
+
+void route_to_content_server(httplib::Server& server, const server::FileReader& read) {
+  // Small answers go out at once instead of waiting for the client's
+  // delayed acknowledgement of the previous segment.
+  server.set_tcp_nodelay(true);
+  // Each connection holds a worker while it is open: a client that keeps a
+  // few connections alive is served without closing them every few requests.
+  server.set_keep_alive_max_count(1000);
+  // The content server always answers whole, unencoded files, as the
+  // reader's web view gets them: drop any byte range the library parsed (it
+  // would cut the body) and the accepted encodings (it would compress every
+  // answer on the fly, slowly). The request object is the library's own
+  // mutable local, so changing it here is well-defined.
+  server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
+    auto& mutable_req = const_cast<httplib::Request&>(req);
+    mutable_req.ranges.clear();
+    mutable_req.headers.erase("Accept-Encoding");
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  const auto handler = [&read](const httplib::Request& req, httplib::Response& res) {
+    answer_request(read, req, res);
+  };
+  const char* any = ".*";
+  server.Get(any, handler);
+  server.Post(any, handler);
+  server.Put(any, handler);
+  server.Patch(any, handler);
+  server.Delete(any, handler);
+  server.Options(any, handler);
+}
+
+}  // namespace lumaroc::serve
