@@ -11,19 +11,27 @@ find_package(tomlplusplus REQUIRED)
 add_library(lumaroc_site_lib STATIC
   ${CMAKE_CURRENT_LIST_DIR}/src/assets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/collate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/data_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/dates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/digest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/feeds.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/frame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/html.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/load.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/markdown.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/model.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/monograph.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/output.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/page_parts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/pager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/pages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/provenance.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/provenance_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/source_file.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/text.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/src/structured_data.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/taxonomies.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/urls.cpp)
 target_include_directories(lumaroc_site_lib PUBLIC ${CMAKE_CURRENT_LIST_DIR}/src)
 target_link_libraries(lumaroc_site_lib
   PUBLIC PkgConfig::MD4C PkgConfig::ICU OpenSSL::Crypto nlohmann_json::nlohmann_json tomlplusplus::tomlplusplus

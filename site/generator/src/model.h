@@ -132,4 +132,11 @@ struct Site {
   const LanguageSite* language(const std::string& code) const;
 };
 
+// Whether another language's taxonomy `key` has a term of the same name
+// (the term page then has a twin there).
+bool term_in_other_language(const Site& site, const LanguageSite& ls, const std::string& key, const std::string& name);
+
+// Monographs in or below a section, order-number order.
+std::vector<const Monograph*> monographs_below(const Site& site, const LanguageSite& ls, int section);
+
 }  // namespace lumaroc::site

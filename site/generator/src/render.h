@@ -27,11 +27,4 @@ std::string term_url(const std::string& code, const std::string& key, const std:
 // The instructions page's content (inside its post-content div).
 std::string instructions_html(const Language& lang);
 
-// Whether another language's taxonomy `key` has a term of the same name
-// (the term page then has a twin there).
-bool term_in_other_language(const Site& site, const LanguageSite& ls, const std::string& key, const std::string& name);
-
-// Monographs in or below a section, order-number order.
-std::vector<const Monograph*> monographs_below(const Site& site, const LanguageSite& ls, int section);
-
 }  // namespace lumaroc::site

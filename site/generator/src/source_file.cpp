@@ -40,4 +40,27 @@ std::optional<toml::table> parse_toml(const std::filesystem::path& p, std::vecto
   return parse_toml_text(*text, p.string(), errors);
 }
 
+std::string need_string(const toml::table& t, std::string_view key, const std::string& file, int table_line,
+                        int line_offset, std::vector<std::string>& errors) {
+  const auto* n = t.get(key);
+  if (!n) {
+    errors.push_back(where(file, table_line) + "missing field '" + std::string(key) + "'");
+    return {};
+  }
+  if (!n->is_string()) {
+    errors.push_back(where(file, line_of(n, table_line, line_offset)) + "field '" + std::string(key) +
+                     "' must be a string");
+    return {};
+  }
+  return n->as_string()->get();
+}
+
+std::vector<std::string> string_array(const toml::node* n) {
+  std::vector<std::string> out;
+  if (const auto* a = n ? n->as_array() : nullptr)
+    for (const auto& e : *a)
+      if (const auto* s = e.as_string()) out.push_back(s->get());
+  return out;
+}
+
 }  // namespace lumaroc::site

@@ -1,5 +1,5 @@
-// Reading source files: their bytes, their TOML, and "file:line: " prefixes
-// for messages about them.
+// Reading source files: their bytes, their TOML and its fields, and
+// "file:line: " prefixes for messages about them.
 #pragma once
 
 #define TOML_EXCEPTIONS 1
@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumaroc::site {
@@ -27,5 +28,13 @@ std::optional<toml::table> parse_toml_text(const std::string& text, const std::s
 
 // Reads and parses a TOML file; an unreadable file or a syntax error is reported.
 std::optional<toml::table> parse_toml(const std::filesystem::path& p, std::vector<std::string>& errors);
+
+// Reads a required string field of table `t`, which starts at `table_line`;
+// reports a missing or mistyped field and gives "" then.
+std::string need_string(const toml::table& t, std::string_view key, const std::string& file, int table_line,
+                        int line_offset, std::vector<std::string>& errors);
+
+// The strings of an array node; other elements and a missing node give none.
+std::vector<std::string> string_array(const toml::node* n);
 
 }  // namespace lumaroc::site
