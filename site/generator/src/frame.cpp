@@ -97,14 +97,14 @@ class Frame {
     const auto& a = site_.assets;
     h.empty("link", {{"rel", "canonical"}, {"href", encode_link(p_.canonical)}}).nl();
     h.empty("link", {{"crossorigin", "anonymous"},
-                     {"href", "/assets/css/stylesheet." + a.stylesheet.fp.hex + ".css"},
+                     {"href", "/" + asset_path(a, Fingerprinted::stylesheet)},
                      {"integrity", a.stylesheet.fp.integrity},
                      {"rel", "preload stylesheet"},
                      {"as", "style"}}).nl();
     if (p_.kind == PageKind::search) {
       h.empty("link", {{"crossorigin", "anonymous"}, {"rel", "preload"}, {"as", "fetch"}, {"href", "../index.json"}}).nl();
       h.open("script", {flag("defer"), {"crossorigin", "anonymous"},
-                        {"src", "/assets/js/search." + a.search_script.fp.hex + ".js"},
+                        {"src", "/" + asset_path(a, Fingerprinted::search_script)},
                         {"integrity", a.search_script.fp.integrity}}).close("script").nl();
     }
     h.empty("link", {{"rel", "icon"}, {"href", "/favicon.ico"}}).nl();
@@ -139,7 +139,7 @@ class Frame {
       h.empty("link", {{"rel", "stylesheet"}, {"href", "/pagefind/pagefind-ui.css"}}).nl();
       h.open("script", {{"src", "/pagefind/pagefind-ui.js"}, flag("defer")}).close("script").nl();
     }
-    h.open("script", {{"crossorigin", "anonymous"}, {"src", "/js/toc-shortcut.min." + a.toc_script.fp.hex + ".js"},
+    h.open("script", {{"crossorigin", "anonymous"}, {"src", "/" + asset_path(a, Fingerprinted::toc_script)},
                       {"integrity", a.toc_script.fp.integrity}}).close("script").nl();
   }
 
