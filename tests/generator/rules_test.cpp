@@ -61,6 +61,14 @@ TEST(WordCount, AsciiPiecesCountOnceOtherPiecesPerCharacter) {
   EXPECT_EQ(word_count("【性状】 本品\n$\\ce{C27H30O16}$"), 7u);
 }
 
+// Ill-formed UTF-8 reads by the strict rules: an overlong form is no letter
+// of a heading identifier, and a cut-off character counts as one character.
+TEST(TextRules, IllFormedUtf8ReadByStrictRules) {
+  EXPECT_EQ(heading_id("A\xC1\x81"), "A");          // overlong "A"
+  EXPECT_EQ(word_count("本\xE6\x9C"), 2u);           // 本 and the first two bytes of 本
+  EXPECT_EQ(word_count("\xF0\x9F\x98 ok"), 2u);
+}
+
 TEST(PlainText, BlocksLinesHeadingsRunOnCellsSpaced) {
   EXPECT_EQ(plain_text("<p><strong>Sɑnqi</strong></p>\n<p>A &amp; B</p>\n"), "Sɑnqi\nA & B");
   EXPECT_EQ(plain_text("<h3>【性状】</h3>\n<p>本品<em>X</em> y。</p>"), "【性状】 本品X y。");

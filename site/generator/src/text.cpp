@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "text/utf8.h"
+
 namespace lumaroc::site {
 
 namespace {
@@ -51,23 +53,9 @@ void append_utf8(std::string& out, char32_t cp) {
 }
 
 char32_t next_code_point(std::string_view s, std::size_t& i) {
-  const auto c = static_cast<unsigned char>(s[i]);
-  int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-  if (len == 0 || i + len > s.size()) {
-    ++i;
-    return 0xFFFD;
-  }
-  char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-  for (int k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) {
-      ++i;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  i += len;
-  return cp;
+  const auto d = lumaroc::text::decode_utf8(s, i);
+  i += d.length;
+  return d.valid ? d.code_point : 0xFFFD;
 }
 
 std::string heading_id(std::string_view text) {

@@ -64,7 +64,9 @@ std::string decode_entities(std::string_view s);
 // Appends the UTF-8 form of a code point.
 void append_utf8(std::string& out, char32_t cp);
 
-// Decodes the code point at s[i] and advances i; invalid bytes give U+FFFD.
+// Decodes the code point at s[i] (i below s.size()) by the reader's strict
+// rules (text/utf8.h) and advances i past it; an ill-formed sequence gives
+// U+FFFD and is passed over as its maximal subpart.
 char32_t next_code_point(std::string_view s, std::size_t& i);
 
 // Trims ASCII and ideographic white space at both ends.
