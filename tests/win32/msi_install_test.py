@@ -13,11 +13,12 @@ Prints its named checks and closes with "N passed, N failed"."""
 
 import os
 import re
-import select
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "host"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -137,29 +138,60 @@ def uninstall_everything():
     remove_runtime()
 
 
+def wine_processes(image):
+    """The Unix processes of this prefix that run the Windows program `image`."""
+    found = []
+    for entry in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                program = f.read().split(b"\0")[0].decode(errors="replace")
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                ours = f"WINEPREFIX={prefix}".encode() in f.read().split(b"\0")
+        except OSError:
+            continue
+        if ours and program.lower().endswith("\\" + image):
+            found.append(int(entry))
+    return found
+
+
+def visible_window(name, process, timeout):
+    """The first visible window titled `name`, looked for until `process`
+    ends; None when it ends or `timeout` passes first. One search at a time:
+    a search over windows that Wine is creating and destroying can fail, and
+    the next one sees the settled tree."""
+    deadline = time.monotonic() + timeout
+    while process.poll() is None and time.monotonic() < deadline:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{name}$"],
+                               capture_output=True, text=True).stdout.split()
+        if found:
+            return found[0]
+        time.sleep(0.1)
+    return None
+
+
 def refused_with_message():
     """msiexec with its basic interface: the refusal is a message box, which
-    Wine's trace shows and which is closed as a user would."""
+    Wine's trace shows and which is closed as a user would, with Return."""
     log, trace = os.path.join(work, "refused.log"), os.path.join(work, "refused.trace")
     with open(trace, "w") as err:
         installer = subprocess.Popen(["wine", "msiexec", "/i", windows_path(msi), "/qb", "/l*v", windows_path(log)],
                                      stdout=subprocess.DEVNULL, stderr=err,
                                      env=dict(os.environ, WINEDEBUG="-all,+msgbox"))
-    finder = subprocess.Popen(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Install Failed$"],
-                              stdout=subprocess.PIPE, text=True)
-    # Whichever comes first: the message box, or the end of the installer.
-    watched = [os.pidfd_open(p.pid) for p in (installer, finder)]
-    select.select(watched, [], [], 120)
-    for fd in watched:
-        os.close(fd)
-    if finder.poll() is None:
-        finder.kill()
-        finder.wait()
+    try:
+        window = visible_window("Install Failed", installer, 120)
+        if window is None:
+            raise AssertionError(f"no message box; msiexec ended with {installer.poll()}")
+        # The keyboard focus is given to the box directly: asking the window
+        # manager to activate it depends on its _NET_ACTIVE_WINDOW answer.
+        subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "--clearmodifiers", "Return"],
+                       check=True, timeout=30)
         installer.wait(timeout=60)
-        raise AssertionError(f"no message box; msiexec ended with {installer.returncode}")
-    window = finder.stdout.read().split()[0]
-    subprocess.run(["xdotool", "windowactivate", "--sync", window, "key", "--clearmodifiers", "Return"], check=True)
-    installer.wait(timeout=60)
+    finally:
+        # A box left open would hold the installer, and the wineserver, for ever.
+        if installer.poll() is None:
+            for pid in wine_processes("msiexec.exe"):
+                os.kill(pid, signal.SIGKILL)
+            installer.wait(timeout=60)
     with open(trace, encoding="utf-8", errors="replace") as f:
         shown = re.findall(r'MSGBOX_OnInit L"(.*)"$', f.read(), re.M)
     return installer.returncode, shown
@@ -293,6 +325,10 @@ if __name__ == "__main__":
         uninstall_everything()
         keeper.stdin.close()
         keeper.wait(timeout=60)
-        subprocess.run(["wineserver", "-w"], check=True)
+        try:
+            subprocess.run(["wineserver", "-w"], check=True, timeout=120)
+        except subprocess.TimeoutExpired:
+            subprocess.run(["wineserver", "-k"])
+            raise
         shutil.rmtree(work)
     sys.exit(summary())
