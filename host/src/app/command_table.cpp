@@ -4,7 +4,6 @@
 #include <array>
 
 #include "app/fullscreen.h"
-#include "app/get_fullscreen_state.h"
 #include "app/prewarm.h"
 
 namespace lumaroc {
@@ -14,7 +13,7 @@ namespace {
 const std::array kCommands = {
     shell::HostCommand{"prewarm_window", shell::RunsOn::worker_pool, &prewarm_window_command},
     shell::HostCommand{"toggle_fullscreen", shell::RunsOn::worker_pool, &fullscreen::toggle_fullscreen_command},
-    shell::HostCommand{"get_fullscreen_state", shell::RunsOn::ui_thread, &get_fullscreen_state},
+    shell::HostCommand{"get_fullscreen_state", shell::RunsOn::ui_thread, &fullscreen::get_fullscreen_state_command},
 };
 
 }  // namespace

@@ -4,6 +4,5 @@
 # fuzz tree; tests link it instead of compiling these files again.
 add_library(lumaroc_commands STATIC
   ${CMAKE_CURRENT_LIST_DIR}/command_dispatcher.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/command_table.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/get_fullscreen_state.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/command_table.cpp)
 target_link_libraries(lumaroc_commands PUBLIC lumaroc_shell_core lumaroc_fullscreen PRIVATE lumaroc_warnings)

@@ -87,7 +87,7 @@ void leave(const WindowCalls& calls, HWND hwnd, FsState& s) {
 
 shell::Result<bool> begin_toggle(const WindowCalls& calls, HWND hwnd, FsStateMutex& state) {
   auto guard = state.lock();
-  if (!guard) return error(kPoisonedLock);
+  if (!guard) return error(shell::kPoisonedLockText);
   FsState& s = **guard;
   // Entering: saved fields present, flag still false; leaving: the other
   // way round. Either means another toggle has not flipped the flag yet.
@@ -103,7 +103,7 @@ shell::Result<bool> begin_toggle(const WindowCalls& calls, HWND hwnd, FsStateMut
 
 shell::Result<bool> finish_toggle(FsStateMutex& state, bool was) {
   auto guard = state.lock();
-  if (!guard) return error(kPoisonedLock);
+  if (!guard) return error(shell::kPoisonedLockText);
   (*guard)->is_fullscreen = !was;
   return !was;
 }
@@ -117,7 +117,7 @@ shell::Result<bool> toggle_fullscreen(const WindowCalls& calls, std::optional<HW
   } catch (const std::future_error&) {
     return error(kNoWindowHandle);  // the UI thread, and with it the window, is gone
   } catch (...) {
-    return error(kPoisonedLock);  // the first half failed while it held the lock
+    return error(shell::kPoisonedLockText);  // the first half failed while it held the lock
   }
   if (!first || !first->ok()) return first ? *first : shell::Result<bool>(error(kNoWindowHandle));
   const bool was = first->value();
@@ -127,7 +127,7 @@ shell::Result<bool> toggle_fullscreen(const WindowCalls& calls, std::optional<HW
 
 shell::Result<bool> get_fullscreen_state(FsStateMutex& state) {
   auto guard = state.lock();
-  if (!guard) return error(kPoisonedLock);
+  if (!guard) return error(shell::kPoisonedLockText);
   return (*guard)->is_fullscreen;
 }
 
@@ -147,6 +147,12 @@ shell::CommandResult toggle_fullscreen_command_with(const WindowCalls& calls, co
 
 shell::CommandResult toggle_fullscreen_command(const shell::CommandContext& context, const nlohmann::json&) {
   return toggle_fullscreen_command_with(system_window_calls(), context);
+}
+
+shell::CommandResult get_fullscreen_state_command(const shell::CommandContext& context, const nlohmann::json&) {
+  auto flag = get_fullscreen_state(context.state<FsStateMutex>());
+  if (!flag.ok()) return shell::Error{flag.error()};
+  return nlohmann::json(flag.value());
 }
 
 }  // namespace lumaroc::fullscreen

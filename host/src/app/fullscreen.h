@@ -32,7 +32,6 @@
 namespace lumaroc::fullscreen {
 
 inline constexpr std::string_view kNoWindowHandle = "获取窗口句柄失败";
-inline constexpr std::string_view kPoisonedLock = "poisoned lock: another task failed inside";
 inline constexpr std::string_view kSwitchBusy = "全屏切换正在进行，请稍后再试";
 inline constexpr std::chrono::milliseconds kSettleDelay{80};
 
@@ -63,11 +62,13 @@ struct ToggleRuntime {
 shell::Result<bool> toggle_fullscreen(const platform::WindowCalls& calls, std::optional<platform::HWND> hwnd,
                                       FsStateMutex& state, const ToggleRuntime& runtime);
 
-// The current flag.
+// The current flag; the one reading of it, behind the command as well.
 shell::Result<bool> get_fullscreen_state(FsStateMutex& state);
 
-// Command handler for the host command table.
+// Command handlers for the host command table. get_fullscreen_state runs on
+// the UI thread and locks the managed state briefly.
 shell::CommandResult toggle_fullscreen_command(const shell::CommandContext& context, const nlohmann::json& args);
+shell::CommandResult get_fullscreen_state_command(const shell::CommandContext& context, const nlohmann::json& args);
 
 // The same handler over other window calls (for tests).
 shell::CommandResult toggle_fullscreen_command_with(const platform::WindowCalls& calls,
