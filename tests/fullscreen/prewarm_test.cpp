@@ -16,17 +16,17 @@ namespace {
 
 struct ColorCase {
   std::string input;
-  std::optional<Rgb> rgb;
+  std::optional<shell::Rgba> color;
   std::string error;
 };
 
 TEST(ParseColor, Table) {
   const std::vector<ColorCase> cases = {
-      {"#1e1e1e", Rgb{30, 30, 30}, ""},
-      {"  #FFF  ", Rgb{255, 255, 255}, ""},
-      {"##abc", Rgb{170, 187, 204}, ""},
-      {"#+f+f+f", Rgb{15, 15, 15}, ""},  // one "+" before the digits of a pair
-      {"\u3000\t#ffffff\n", Rgb{255, 255, 255}, ""},  // Unicode white space is trimmed
+      {"#1e1e1e", shell::Rgba{30, 30, 30}, ""},
+      {"  #FFF  ", shell::Rgba{255, 255, 255}, ""},
+      {"##abc", shell::Rgba{170, 187, 204}, ""},
+      {"#+f+f+f", shell::Rgba{15, 15, 15}, ""},  // one "+" before the digits of a pair
+      {"\u3000\t#ffffff\n", shell::Rgba{255, 255, 255}, ""},  // Unicode white space is trimmed
       // An overlong or cut-off sequence is no white space, whatever it spells.
       {"\xC0\xA0#fff", std::nullopt, "不支持的颜色: \xC0\xA0#fff"},
       {"#fff\xE3\x80", std::nullopt, "无效的颜色格式: #fff\xE3\x80"},
@@ -39,10 +39,10 @@ TEST(ParseColor, Table) {
       // cut in the middle.
       {"#é0", std::nullopt, "无效的颜色格式: #é0"},
       {"#ab\xE4\xB8\x80", std::nullopt, "无效的颜色格式: #ab\xE4\xB8\x80"},
-      {"rgb(29, 30, 32)", Rgb{29, 30, 32}, ""},
-      {"rgba(255, 255, 255, 0.5)", Rgb{255, 255, 255}, ""},
-      {"rgb( +7 ,\u00A08,9)", Rgb{7, 8, 9}, ""},
-      {"rgbargb((1,2,3))", Rgb{1, 2, 3}, ""},
+      {"rgb(29, 30, 32)", shell::Rgba{29, 30, 32}, ""},
+      {"rgba(255, 255, 255, 0.5)", shell::Rgba{255, 255, 255}, ""},
+      {"rgb( +7 ,\u00A08,9)", shell::Rgba{7, 8, 9}, ""},
+      {"rgbargb((1,2,3))", shell::Rgba{1, 2, 3}, ""},
       {"rgb(1,2)", std::nullopt, "无效的 rgb 格式: rgb(1,2)"},
       {"rgb", std::nullopt, "无效的 rgb 格式: rgb"},
       {"rgb(256,0,0)", std::nullopt, "number too large to fit in target type"},
@@ -51,9 +51,9 @@ TEST(ParseColor, Table) {
       {"rgb(-1,0,0)", std::nullopt, "invalid digit found in string"},
       {"rgb(+,0,0)", std::nullopt, "invalid digit found in string"},
       {"rgb(1.5,0,0)", std::nullopt, "invalid digit found in string"},
-      {"BLACK", Rgb{0, 0, 0}, ""},
-      {" WhItE ", Rgb{255, 255, 255}, ""},
-      {"blac\u212A", Rgb{0, 0, 0}, ""},  // the Kelvin sign lower-cases to k
+      {"BLACK", shell::Rgba{0, 0, 0}, ""},
+      {" WhItE ", shell::Rgba{255, 255, 255}, ""},
+      {"blac\u212A", shell::Rgba{0, 0, 0}, ""},  // the Kelvin sign lower-cases to k
       {"RGB(1,2,3)", std::nullopt, "不支持的颜色: RGB(1,2,3)"},
       {"transparent", std::nullopt, "不支持的颜色: transparent"},
       {"", std::nullopt, "不支持的颜色: "},
@@ -61,7 +61,7 @@ TEST(ParseColor, Table) {
   };
   for (const auto& c : cases) {
     const ColorParse got = parse_color(c.input);
-    EXPECT_EQ(got.rgb, c.rgb) << "input: [" << c.input << "]";
+    EXPECT_EQ(got.color, c.color) << "input: [" << c.input << "]";
     EXPECT_EQ(got.error, c.error) << "input: [" << c.input << "]";
   }
 }

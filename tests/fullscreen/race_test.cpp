@@ -69,7 +69,7 @@ TEST(Race, TogglesStateReadsAndPrewarmsNeitherRaceNorDeadlock) {
   for (int t = 0; t < 2; ++t) {
     tasks.push_back(std::async(std::launch::async, [&, t] {
       PrewarmTarget target{hwnd, [&](shell::Rgba c) -> shell::Status {
-                             if (auto err = platform::set_window_background(hwnd, {c.r, c.g, c.b, c.a})) {
+                             if (auto err = platform::set_window_background(hwnd, c)) {
                                return shell::Error{*err};
                              }
                              return {};

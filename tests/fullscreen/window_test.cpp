@@ -194,7 +194,7 @@ TEST_F(RealWindow, PrewarmPaintsWindowAndWebViewInThePageColour) {
   ASSERT_TRUE(wait_until([&] { return !webkit_web_view_is_loading(view_); }));
   // Both backgrounds start white-ish; a wrong colour stays visible.
   PrewarmTarget target{hwnd(), [&](shell::Rgba c) -> shell::Status {
-                         if (auto err = platform::set_window_background(hwnd(), {c.r, c.g, c.b, c.a})) {
+                         if (auto err = platform::set_window_background(hwnd(), c)) {
                            return shell::Error{*err};
                          }
                          on_ui([&] {

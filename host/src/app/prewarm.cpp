@@ -13,8 +13,8 @@ shell::Status prewarm_window(const platform::WindowCalls& calls, const PrewarmTa
     calls.dwm_set_window_attribute(*target.hwnd, platform::DWMWA_USE_IMMERSIVE_DARK_MODE, &dark, sizeof dark);
   }
   const ColorParse parsed = parse_color(color);
-  if (!parsed.rgb) return shell::Error{parsed.error};
-  return target.set_background(shell::Rgba{parsed.rgb->r, parsed.rgb->g, parsed.rgb->b, 255});
+  if (!parsed.color) return shell::Error{parsed.error};
+  return target.set_background(*parsed.color);
 }
 
 }  // namespace lumaroc

@@ -81,7 +81,7 @@ ColorParse parse_hash(std::string_view input) {
     const std::string pair = hex.size() == 3 ? std::string(2, hex[i]) : std::string(hex.substr(2 * i, 2));
     if (auto err = read_u8(pair, 16, c[i])) return fail(*err);
   }
-  return {Rgb{c[0], c[1], c[2]}, {}};
+  return {shell::Rgba{c[0], c[1], c[2]}, {}};
 }
 
 ColorParse parse_functional(std::string_view input) {
@@ -102,7 +102,7 @@ ColorParse parse_functional(std::string_view input) {
   for (int i = 0; i < 3; ++i) {
     if (auto err = read_u8(trim(pieces[i]), 10, c[i])) return fail(*err);
   }
-  return {Rgb{c[0], c[1], c[2]}, {}};
+  return {shell::Rgba{c[0], c[1], c[2]}, {}};
 }
 
 // The input in lower case equals name. Only ASCII letters and the Kelvin
@@ -129,8 +129,8 @@ ColorParse parse_color(std::string_view text) {
   const std::string_view input = trim(text);
   if (!input.empty() && input.front() == '#') return parse_hash(input);
   if (input.substr(0, 3) == "rgb") return parse_functional(input);
-  if (lower_equals(input, "white")) return {Rgb{255, 255, 255}, {}};
-  if (lower_equals(input, "black")) return {Rgb{0, 0, 0}, {}};
+  if (lower_equals(input, "white")) return {shell::Rgba{255, 255, 255}, {}};
+  if (lower_equals(input, "black")) return {shell::Rgba{0, 0, 0}, {}};
   return fail("不支持的颜色: " + std::string(input));
 }
 

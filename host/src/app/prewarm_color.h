@@ -3,21 +3,19 @@
 // that the page sees.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "shell/rgba.h"
+
 namespace lumaroc {
 
-struct Rgb {
-  std::uint8_t r, g, b;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
 struct ColorParse {
-  std::optional<Rgb> rgb;  // set on success
-  std::string error;       // set on failure
+  // Set on success; always opaque, since the window is painted opaque and
+  // an rgba() alpha is passed over unread.
+  std::optional<shell::Rgba> color;
+  std::string error;  // set on failure
 };
 
 ColorParse parse_color(std::string_view text);

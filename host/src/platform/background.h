@@ -2,22 +2,17 @@
 // its content has not painted yet.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "platform/win32.h"
+#include "shell/rgba.h"
 
 namespace lumaroc::platform {
-
-struct Rgba {
-  std::uint8_t r, g, b, a;
-  friend bool operator==(const Rgba&, const Rgba&) = default;
-};
 
 // Sets the fill of the window (on the UI thread, waiting for it when called
 // from elsewhere). Answers an error text when the window has no native
 // window to paint.
-std::optional<std::string> set_window_background(HWND hwnd, Rgba color);
+std::optional<std::string> set_window_background(HWND hwnd, shell::Rgba color);
 
 }  // namespace lumaroc::platform

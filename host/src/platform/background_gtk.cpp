@@ -53,7 +53,7 @@ void set_native_backgrounds(GdkWindow* window, const GdkRGBA& color) {
 
 }  // namespace
 
-std::optional<std::string> set_window_background(HWND hwnd, Rgba color) {
+std::optional<std::string> set_window_background(HWND hwnd, shell::Rgba color) {
   constexpr char kGone[] = "failed to set the window background: the window is gone";
   std::optional<std::string> error;
   const bool ran = run_on_ui_thread([&] {

@@ -14,7 +14,7 @@ constexpr wchar_t kBrushProperty[] = L"lumaroc.background";
 
 }  // namespace
 
-std::optional<std::string> set_window_background(HWND hwnd, Rgba color) {
+std::optional<std::string> set_window_background(HWND hwnd, shell::Rgba color) {
   if (hwnd == nullptr || !IsWindow(hwnd)) return "failed to set the window background: the window is gone";
   HBRUSH brush = CreateSolidBrush(RGB(color.r, color.g, color.b));
   if (brush == nullptr) return "failed to set the window background: cannot create a brush";

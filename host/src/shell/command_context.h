@@ -25,14 +25,9 @@
 
 #include "shell/managed_state.h"
 #include "shell/result.h"
+#include "shell/rgba.h"
 
 namespace lumaroc::shell {
-
-// An opaque colour, 8 bits a channel.
-struct Rgba {
-  std::uint8_t r = 0, g = 0, b = 0, a = 255;
-  friend bool operator==(const Rgba&, const Rgba&) = default;
-};
 
 using CommandResult = Result<nlohmann::json>;
 

@@ -24,7 +24,7 @@ shell::Status prewarm(HWND hwnd, std::string_view color) {
   PrewarmTarget target;
   target.hwnd = hwnd;
   target.set_background = [hwnd](shell::Rgba c) -> shell::Status {
-    if (auto error = platform::set_window_background(hwnd, platform::Rgba{c.r, c.g, c.b, c.a})) {
+    if (auto error = platform::set_window_background(hwnd, c)) {
       return shell::Error{*error};
     }
     return {};
@@ -63,7 +63,7 @@ TEST(Prewarm, GoneWindowIsAnError) {
     TestWindow window(100, 100, 320, 240);
     gone = window.hwnd();
   }
-  EXPECT_TRUE(platform::set_window_background(gone, platform::Rgba{1, 2, 3, 255}).has_value());
+  EXPECT_TRUE(platform::set_window_background(gone, shell::Rgba{1, 2, 3, 255}).has_value());
 }
 
 }  // namespace

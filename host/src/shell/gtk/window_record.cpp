@@ -155,8 +155,7 @@ void WindowRecord::set_fullscreen(bool on) {
 
 void WindowRecord::set_background(const Rgba& color) {
   LUMAROC_ASSERT_UI_THREAD();
-  platform::set_window_background(static_cast<platform::HWND>(window),
-                                  platform::Rgba{color.r, color.g, color.b, color.a});
+  platform::set_window_background(static_cast<platform::HWND>(window), color);
   const GdkRGBA rgba{color.r / 255.0, color.g / 255.0, color.b / 255.0, color.a / 255.0};
   webkit_web_view_set_background_color(web_view, &rgba);
   set_backdrop_color(web_view, rgba);
