@@ -68,12 +68,7 @@ TEST(Race, TogglesStateReadsAndPrewarmsNeitherRaceNorDeadlock) {
   }
   for (int t = 0; t < 2; ++t) {
     tasks.push_back(std::async(std::launch::async, [&, t] {
-      PrewarmTarget target{hwnd, [&](shell::Rgba c) -> shell::Status {
-                             if (auto err = platform::set_window_background(hwnd, c)) {
-                               return shell::Error{*err};
-                             }
-                             return {};
-                           }};
+      PrewarmTarget target{hwnd, [&](shell::Rgba c) { return platform::set_window_background(hwnd, c); }};
       for (int i = 0; i < 40; ++i) {
         const char* color = (i + t) % 2 == 0 ? "#1e1e1e" : "rgb(255, 255, 255)";
         if (!prewarm_window(platform::system_window_calls(), target, color).ok()) prewarm_errors++;

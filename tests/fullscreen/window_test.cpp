@@ -194,9 +194,7 @@ TEST_F(RealWindow, PrewarmPaintsWindowAndWebViewInThePageColour) {
   ASSERT_TRUE(wait_until([&] { return !webkit_web_view_is_loading(view_); }));
   // Both backgrounds start white-ish; a wrong colour stays visible.
   PrewarmTarget target{hwnd(), [&](shell::Rgba c) -> shell::Status {
-                         if (auto err = platform::set_window_background(hwnd(), c)) {
-                           return shell::Error{*err};
-                         }
+                         if (auto status = platform::set_window_background(hwnd(), c); !status.ok()) return status;
                          on_ui([&] {
                            const GdkRGBA rgba{c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0};
                            webkit_web_view_set_background_color(view_, &rgba);

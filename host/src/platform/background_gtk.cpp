@@ -3,14 +3,18 @@
 // of every GdkWindow of it (the toplevel's and the web view's), which X
 // paints into a newly exposed area and GDK clears it to before anything of
 // ours draws there.
+#include "platform/background.h"
+
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
+// Xlib defines Status as a macro; this file answers shell::Status and uses
+// no Xlib call that returns one.
+#undef Status
 #endif
 
 #include <cstdio>
 
-#include "platform/background.h"
 #include "platform/ui_thread.h"
 
 namespace lumaroc::platform {
@@ -53,12 +57,12 @@ void set_native_backgrounds(GdkWindow* window, const GdkRGBA& color) {
 
 }  // namespace
 
-std::optional<std::string> set_window_background(HWND hwnd, shell::Rgba color) {
+shell::Status set_window_background(HWND hwnd, shell::Rgba color) {
   constexpr char kGone[] = "failed to set the window background: the window is gone";
-  std::optional<std::string> error;
+  shell::Status status;
   const bool ran = run_on_ui_thread([&] {
     if (hwnd == nullptr || !GTK_IS_WINDOW(hwnd)) {
-      error = kGone;
+      status = shell::Error{kGone};
       return;
     }
     GtkWidget* widget = GTK_WIDGET(hwnd);
@@ -80,8 +84,8 @@ std::optional<std::string> set_window_background(HWND hwnd, shell::Rgba color) {
     }
     gtk_widget_queue_draw(widget);
   });
-  if (!ran) return kGone;  // the UI thread has ended: so have its windows
-  return error;
+  if (!ran) return shell::Error{kGone};  // the UI thread has ended: so have its windows
+  return status;
 }
 
 }  // namespace lumaroc::platform

@@ -14,10 +14,12 @@ constexpr wchar_t kBrushProperty[] = L"lumaroc.background";
 
 }  // namespace
 
-std::optional<std::string> set_window_background(HWND hwnd, shell::Rgba color) {
-  if (hwnd == nullptr || !IsWindow(hwnd)) return "failed to set the window background: the window is gone";
+shell::Status set_window_background(HWND hwnd, shell::Rgba color) {
+  if (hwnd == nullptr || !IsWindow(hwnd)) {
+    return shell::Error{"failed to set the window background: the window is gone"};
+  }
   HBRUSH brush = CreateSolidBrush(RGB(color.r, color.g, color.b));
-  if (brush == nullptr) return "failed to set the window background: cannot create a brush";
+  if (brush == nullptr) return shell::Error{"failed to set the window background: cannot create a brush"};
   {
     // Two calls close together: one brush replaces the other at a time.
     static std::mutex swap;
@@ -29,7 +31,7 @@ std::optional<std::string> set_window_background(HWND hwnd, shell::Rgba color) {
   }
   // Posts a repaint to the window's thread; does not wait for it.
   InvalidateRect(hwnd, nullptr, TRUE);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace lumaroc::platform

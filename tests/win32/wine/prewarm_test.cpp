@@ -23,12 +23,7 @@ COLORREF centre_pixel(HWND hwnd) {
 shell::Status prewarm(HWND hwnd, std::string_view color) {
   PrewarmTarget target;
   target.hwnd = hwnd;
-  target.set_background = [hwnd](shell::Rgba c) -> shell::Status {
-    if (auto error = platform::set_window_background(hwnd, c)) {
-      return shell::Error{*error};
-    }
-    return {};
-  };
+  target.set_background = [hwnd](shell::Rgba c) { return platform::set_window_background(hwnd, c); };
   return prewarm_window(platform::system_window_calls(), target, color);
 }
 
@@ -63,7 +58,7 @@ TEST(Prewarm, GoneWindowIsAnError) {
     TestWindow window(100, 100, 320, 240);
     gone = window.hwnd();
   }
-  EXPECT_TRUE(platform::set_window_background(gone, shell::Rgba{1, 2, 3, 255}).has_value());
+  EXPECT_FALSE(platform::set_window_background(gone, shell::Rgba{1, 2, 3, 255}).ok());
 }
 
 }  // namespace

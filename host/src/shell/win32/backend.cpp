@@ -108,7 +108,7 @@ struct WindowRecord final : Win32Window {
   // (a) the native window's fill, then (b) the web view's default
   // background; (b) only when (a) succeeded.
   void set_background(const Rgba& color) override {
-    if (platform::set_window_background(hwnd, color)) return;
+    if (!platform::set_window_background(hwnd, color).ok()) return;
     if (auto controller2 = controller.query<ICoreWebView2Controller2>()) {
       controller2->put_DefaultBackgroundColor(COREWEBVIEW2_COLOR{color.a, color.r, color.g, color.b});
     }
