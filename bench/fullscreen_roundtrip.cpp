@@ -37,7 +37,7 @@ int measure() {
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
-  FsStateMutex state;
+  FullscreenStateMutex state;
   const fullscreen::ToggleRuntime runtime{
       [](const std::function<void()>& fn) { platform::run_on_ui_thread(fn); },
       [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); },

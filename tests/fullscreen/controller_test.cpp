@@ -1,6 +1,7 @@
 // The fullscreen controller's window calls, masks, flags and call order,
-// checked against the recording window-call layer; its answers and FsState
-// through both halves, including a failed handle and a poisoned mutex.
+// checked against the recording window-call layer; its answers and
+// FullscreenState through both halves, including a failed handle and a
+// poisoned mutex.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -74,9 +75,9 @@ class Controller : public ::testing::Test {
     return toggle_fullscreen(recording_window_calls(), hwnd, state, runtime);
   }
 
-  FsState snapshot() { return **state.lock(); }
+  FullscreenState snapshot() { return **state.lock(); }
 
-  FsStateMutex state;
+  FullscreenStateMutex state;
   int ui_closures = 0;
   std::vector<std::chrono::milliseconds> sleeps;
   std::function<void()> during_delay;
@@ -87,7 +88,7 @@ TEST_F(Controller, EntryThenExitMakeTheExactCallsAndRestoreWhatWasSaved) {
   ASSERT_TRUE(first.ok()) << first.error();
   EXPECT_TRUE(first.value());
   EXPECT_EQ(recorded().log, kEntryCalls);
-  FsState s = snapshot();
+  FullscreenState s = snapshot();
   EXPECT_TRUE(s.is_fullscreen);
   EXPECT_EQ(s.saved_style, 0x95CF0000u);
   EXPECT_EQ(s.saved_ex_style, 0x80040100u);
@@ -121,7 +122,7 @@ TEST_F(Controller, FailingWindowCallsAreIgnored) {
   expected[9] = "SetWindowPos(HWND_TOP, 0, 0, 0, 0, 0x70)";  // zeroed monitor info
   EXPECT_EQ(recorded().log, expected);
   // The placement is saved even though reading it failed: zeros, length 44.
-  FsState s = snapshot();
+  FullscreenState s = snapshot();
   ASSERT_TRUE(s.saved_placement.has_value());
   EXPECT_EQ(s.saved_placement->length, 44u);
   EXPECT_EQ(s.saved_placement->show_cmd, 0u);
@@ -169,7 +170,7 @@ TEST_F(Controller, NoHandleAnswersAtOnceAndTouchesNothing) {
   EXPECT_FALSE(flag.value());
 }
 
-void poison(FsStateMutex& state) {
+void poison(FullscreenStateMutex& state) {
   try {
     auto guard = state.lock();
     throw std::runtime_error("a holder failed");
@@ -216,7 +217,7 @@ TEST_F(Controller, AFailureInsideTheLockedHalfPoisonsTheState) {
 TEST(ToggleCommand, AnswersThroughTheCommandContext) {
   recorded() = {};
   shell::ManagedState managed;
-  managed.manage<FsStateMutex>();
+  managed.manage<FullscreenStateMutex>();
   int posts = 0;
   bool handle_ok = true;
   shell::CommandContext context;
@@ -236,7 +237,7 @@ TEST(ToggleCommand, AnswersThroughTheCommandContext) {
   auto on = toggle_fullscreen_command_with(recording_window_calls(), context);
   ASSERT_TRUE(on.ok());
   EXPECT_EQ(on.value(), nlohmann::json(true));
-  EXPECT_TRUE(get_fullscreen_state(managed.get<FsStateMutex>()).value());
+  EXPECT_TRUE(get_fullscreen_state(managed.get<FullscreenStateMutex>()).value());
   auto off = toggle_fullscreen_command_with(recording_window_calls(), context);
   ASSERT_TRUE(off.ok());
   EXPECT_EQ(off.value(), nlohmann::json(false));

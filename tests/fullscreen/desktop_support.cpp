@@ -74,7 +74,7 @@ GdkRectangle monitor_rect(GtkWindow* window) {
   return r;
 }
 
-shell::Result<bool> toggle(GtkWindow* window, FsStateMutex& state, const std::function<void()>& during_delay) {
+shell::Result<bool> toggle(GtkWindow* window, FullscreenStateMutex& state, const std::function<void()>& during_delay) {
   fullscreen::ToggleRuntime runtime{
       [](const std::function<void()>& fn) { platform::run_on_ui_thread(fn); },
       [&](std::chrono::milliseconds d) {

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "app/fs_state.h"
 #include "app/fullscreen.h"
+#include "app/fullscreen_state.h"
 
 namespace lumaroc::testing {
 
@@ -45,7 +45,7 @@ GdkRectangle monitor_rect(GtkWindow* window);
 
 // A toggle as the reader runs it: the locked half on the UI thread, the
 // settle delay on this thread; `during_delay` runs at its start.
-shell::Result<bool> toggle(GtkWindow* window, FsStateMutex& state,
+shell::Result<bool> toggle(GtkWindow* window, FullscreenStateMutex& state,
                            const std::function<void()>& during_delay = nullptr);
 
 // The pixel at (x, y) of the screen, read from the X server.

@@ -22,7 +22,7 @@ using namespace lumaroc::testing;
 namespace {
 
 struct UiReader {
-  FsStateMutex* state;
+  FullscreenStateMutex* state;
   std::atomic<int> reads{0};
   std::atomic<int> failures{0};
 };
@@ -44,7 +44,7 @@ TEST(Race, TogglesStateReadsAndPrewarmsNeitherRaceNorDeadlock) {
   ASSERT_TRUE(wait_until([&] { return gtk_widget_get_mapped(GTK_WIDGET(window)); }));
   const auto hwnd = static_cast<platform::HWND>(window);
 
-  FsStateMutex state;
+  FullscreenStateMutex state;
   UiReader reader{&state};
   guint source = 0;
   on_ui([&] { source = g_timeout_add(2, read_flag_on_ui, &reader); });

@@ -63,7 +63,7 @@ class RealWindow : public ::testing::Test {
   static constexpr platform::DWORD kOn = 1;
   GtkWindow* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
-  FsStateMutex state_;
+  FullscreenStateMutex state_;
 };
 
 TEST_F(RealWindow, StyleWordReflectsTheFrame) {

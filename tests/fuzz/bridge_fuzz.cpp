@@ -15,7 +15,7 @@
 
 #include "app/command_dispatcher.h"
 #include "app/command_table.h"
-#include "app/fs_state.h"
+#include "app/fullscreen_state.h"
 #include "platform/win32.h"
 #include "shell/acl/acl.h"
 #include "shell/bridge/message.h"
@@ -50,7 +50,7 @@ constexpr std::string_view kToken = "0123456789abcdef0123456789abcdef0123456789a
 // an error.
 struct InlineHost : test_support::FakeHost {
   InlineHost() {
-    managed.manage<FsStateMutex>();
+    managed.manage<FullscreenStateMutex>();
     native_window = [] { return shell::Result<void*>(reinterpret_cast<void*>(std::uintptr_t{0x1000})); };
     sleep_for = [](std::chrono::milliseconds) {};
     native_answer = shell::Error{"no native window in this host"};

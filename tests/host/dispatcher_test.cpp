@@ -13,7 +13,7 @@
 
 #include "app/command_dispatcher.h"
 #include "app/command_table.h"
-#include "app/fs_state.h"
+#include "app/fullscreen_state.h"
 #include "shell/worker_pool.h"
 #include "support/fake_host.h"
 
@@ -26,7 +26,7 @@ using namespace std::chrono_literals;
 // The fake host with the host's state, its worker tasks on a real pool.
 struct HostWithPool : test_support::FakeHost {
   HostWithPool() {
-    managed.manage<FsStateMutex>();
+    managed.manage<FullscreenStateMutex>();
     spawn_on_pool = true;
   }
 };
@@ -75,14 +75,14 @@ TEST(Dispatcher, TakesExactNamesOnlyAndAnswersUiRowsAtOnce) {
 
 TEST(Dispatcher, ReadsTheFlagUnderTheMutexAndReportsPoison) {
   HostWithPool runtime;
-  (*runtime.managed.get<FsStateMutex>().lock())->is_fullscreen = true;
+  (*runtime.managed.get<FullscreenStateMutex>().lock())->is_fullscreen = true;
   Answers answers;
   auto r = request("get_fullscreen_state", json::object(), answers.reply_for(1));
   dispatch_command(host_commands(), r, runtime);
   EXPECT_EQ(answers.got.at(0).second.value(), json(true));
 
   try {
-    auto guard = runtime.managed.get<FsStateMutex>().lock();
+    auto guard = runtime.managed.get<FullscreenStateMutex>().lock();
     throw std::runtime_error("a holder fails");
   } catch (const std::runtime_error&) {
   }

@@ -40,7 +40,7 @@ WINDOWPLACEMENT from_saved(const WindowPlacement& s) {
   return p;
 }
 
-void enter(const WindowCalls& calls, HWND hwnd, FsState& s) {
+void enter(const WindowCalls& calls, HWND hwnd, FullscreenState& s) {
   const auto style = static_cast<std::uint32_t>(calls.get_window_long_ptr(hwnd, GWL_STYLE));
   const auto ex = static_cast<std::uint32_t>(calls.get_window_long_ptr(hwnd, GWL_EXSTYLE));
   s.saved_style = style;
@@ -67,7 +67,7 @@ void enter(const WindowCalls& calls, HWND hwnd, FsState& s) {
   calls.update_window(hwnd);
 }
 
-void leave(const WindowCalls& calls, HWND hwnd, FsState& s) {
+void leave(const WindowCalls& calls, HWND hwnd, FullscreenState& s) {
   if (s.saved_style) calls.set_window_long_ptr(hwnd, GWL_STYLE, zero_extended(*s.saved_style));
   if (s.saved_ex_style) calls.set_window_long_ptr(hwnd, GWL_EXSTYLE, zero_extended(*s.saved_ex_style));
   const DWORD border = DWMWA_COLOR_DEFAULT;
@@ -85,10 +85,10 @@ void leave(const WindowCalls& calls, HWND hwnd, FsState& s) {
 
 }  // namespace
 
-shell::Result<bool> begin_toggle(const WindowCalls& calls, HWND hwnd, FsStateMutex& state) {
+shell::Result<bool> begin_toggle(const WindowCalls& calls, HWND hwnd, FullscreenStateMutex& state) {
   auto guard = state.lock();
   if (!guard) return error(shell::kPoisonedLockText);
-  FsState& s = **guard;
+  FullscreenState& s = **guard;
   // Entering: saved fields present, flag still false; leaving: the other
   // way round. Either means another toggle has not flipped the flag yet.
   if (s.saved_style.has_value() != s.is_fullscreen) return error(kSwitchBusy);
@@ -101,14 +101,14 @@ shell::Result<bool> begin_toggle(const WindowCalls& calls, HWND hwnd, FsStateMut
   return was;
 }
 
-shell::Result<bool> finish_toggle(FsStateMutex& state, bool was) {
+shell::Result<bool> finish_toggle(FullscreenStateMutex& state, bool was) {
   auto guard = state.lock();
   if (!guard) return error(shell::kPoisonedLockText);
   (*guard)->is_fullscreen = !was;
   return !was;
 }
 
-shell::Result<bool> toggle_fullscreen(const WindowCalls& calls, std::optional<HWND> hwnd, FsStateMutex& state,
+shell::Result<bool> toggle_fullscreen(const WindowCalls& calls, std::optional<HWND> hwnd, FullscreenStateMutex& state,
                                       const ToggleRuntime& runtime) {
   if (!hwnd) return error(kNoWindowHandle);
   std::optional<shell::Result<bool>> first;
@@ -125,7 +125,7 @@ shell::Result<bool> toggle_fullscreen(const WindowCalls& calls, std::optional<HW
   return finish_toggle(state, was);
 }
 
-shell::Result<bool> get_fullscreen_state(FsStateMutex& state) {
+shell::Result<bool> get_fullscreen_state(FullscreenStateMutex& state) {
   auto guard = state.lock();
   if (!guard) return error(shell::kPoisonedLockText);
   return (*guard)->is_fullscreen;
@@ -140,7 +140,7 @@ shell::CommandResult toggle_fullscreen_command_with(const WindowCalls& calls, co
       [&context](const std::function<void()>& fn) { context.run_on_ui([&fn] { fn(); }).get(); },
       context.sleep_for,
   };
-  auto answer = toggle_fullscreen(calls, hwnd, context.state<FsStateMutex>(), runtime);
+  auto answer = toggle_fullscreen(calls, hwnd, context.state<FullscreenStateMutex>(), runtime);
   if (!answer.ok()) return shell::Error{answer.error()};
   return nlohmann::json(answer.value());
 }
@@ -150,7 +150,7 @@ shell::CommandResult toggle_fullscreen_command(const shell::CommandContext& cont
 }
 
 shell::CommandResult get_fullscreen_state_command(const shell::CommandContext& context, const nlohmann::json&) {
-  auto flag = get_fullscreen_state(context.state<FsStateMutex>());
+  auto flag = get_fullscreen_state(context.state<FullscreenStateMutex>());
   if (!flag.ok()) return shell::Error{flag.error()};
   return nlohmann::json(flag.value());
 }

@@ -6,9 +6,10 @@
 // Threads: toggle_fullscreen runs on a worker. Its locked part (lock, entry
 // or exit path, unlock) runs as one closure on the UI thread, where the
 // window calls need not wait for anyone, while the worker waits for the
-// closure without holding anything. So no thread ever holds the FsState
-// lock while waiting for the UI thread, and get_fullscreen_state, which
-// locks on the UI thread, waits at most for the worker's brief second lock.
+// closure without holding anything. So no thread ever holds the
+// FullscreenState lock while waiting for the UI thread, and
+// get_fullscreen_state, which locks on the UI thread, waits at most for the
+// worker's brief second lock.
 // The settle delay runs on the worker, outside the lock.
 //
 // A toggle that arrives while another is between its window change and its
@@ -24,7 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/fs_state.h"
+#include "app/fullscreen_state.h"
 #include "platform/window_calls.h"
 #include "shell/command_context.h"
 #include "shell/result.h"
@@ -43,10 +44,10 @@ inline constexpr platform::UINT kExitPosFlags = 0x0067;   // NOSIZE | NOMOVE | N
 
 // The locked first half of a toggle: lock, entry or exit path, unlock.
 // Answers the flag value `was` that the second half flips, or an error.
-shell::Result<bool> begin_toggle(const platform::WindowCalls& calls, platform::HWND hwnd, FsStateMutex& state);
+shell::Result<bool> begin_toggle(const platform::WindowCalls& calls, platform::HWND hwnd, FullscreenStateMutex& state);
 
 // The second half, after the settle delay: lock again, flip the flag.
-shell::Result<bool> finish_toggle(FsStateMutex& state, bool was);
+shell::Result<bool> finish_toggle(FullscreenStateMutex& state, bool was);
 
 // What a toggle needs around the two halves.
 struct ToggleRuntime {
@@ -60,10 +61,10 @@ struct ToggleRuntime {
 // The whole command: handle check, first half on the UI thread, settle
 // delay, second half; answers the new flag.
 shell::Result<bool> toggle_fullscreen(const platform::WindowCalls& calls, std::optional<platform::HWND> hwnd,
-                                      FsStateMutex& state, const ToggleRuntime& runtime);
+                                      FullscreenStateMutex& state, const ToggleRuntime& runtime);
 
 // The current flag; the one reading of it, behind the command as well.
-shell::Result<bool> get_fullscreen_state(FsStateMutex& state);
+shell::Result<bool> get_fullscreen_state(FullscreenStateMutex& state);
 
 // Command handlers for the host command table. get_fullscreen_state runs on
 // the UI thread and locks the managed state briefly.

@@ -1,5 +1,6 @@
-// Start-up: builder (setup step, managed FsState, command dispatcher), the
-// generated context on its own thread, the application, the event loop.
+// Start-up: builder (setup step, managed FullscreenState, command
+// dispatcher), the generated context on its own thread, the application,
+// the event loop.
 #include "app/startup.h"
 
 #include <cstdio>
@@ -8,7 +9,7 @@
 
 #include "app/command_dispatcher.h"
 #include "app/command_table.h"
-#include "app/fs_state.h"
+#include "app/fullscreen_state.h"
 #include "app/generated_context.h"
 #include "shell/app.h"
 
@@ -27,7 +28,7 @@ namespace {
 void run() {
   shell::Builder builder;
   builder.setup([](shell::App&) { return shell::Status(); });
-  if (shell::Status managed = builder.manage<FsStateMutex>(); !managed) {
+  if (shell::Status managed = builder.manage<FullscreenStateMutex>(); !managed) {
     fail("error while running shell application: " + managed.error());
   }
   builder.invoke_handler([](shell::InvokeRequest& request, shell::Runtime& runtime) {

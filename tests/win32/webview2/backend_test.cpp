@@ -16,7 +16,7 @@
 
 #include "app/command_dispatcher.h"
 #include "app/command_table.h"
-#include "app/fs_state.h"
+#include "app/fullscreen_state.h"
 #include "bundle/bundle.h"
 #include "bundle/packed_tables.h"
 #include "server/content_server.h"
@@ -75,7 +75,7 @@ const shell::AppConfig& config() {
 void run_reader(const std::function<void(FakeController&)>& body) {
   environment().reset();
   shell::Builder builder;
-  ASSERT_TRUE(builder.manage<FsStateMutex>().ok());
+  ASSERT_TRUE(builder.manage<FullscreenStateMutex>().ok());
   builder.invoke_handler([](shell::InvokeRequest& request, shell::Runtime& runtime) {
     return dispatch_command(host_commands(), request, runtime);
   });

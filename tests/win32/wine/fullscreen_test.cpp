@@ -31,7 +31,7 @@ RECT settled_rect(HWND hwnd, const RECT& expected) {
 
 // One toggle_fullscreen as the reader runs it: on a worker, with the UI
 // thread (this one) handling messages meanwhile.
-bool toggle(HWND hwnd, FsStateMutex& state) {
+bool toggle(HWND hwnd, FullscreenStateMutex& state) {
   const fullscreen::ToggleRuntime runtime{
       run_on_ui_and_wait, [](std::chrono::milliseconds delay) { std::this_thread::sleep_for(delay); }};
   auto answer = std::async(std::launch::async, [&] {
@@ -58,7 +58,7 @@ TEST(Fullscreen, FirstToggleMakesAPopupOverTheMonitorAndTheSecondRestoresEveryth
   const DWORD ex = ex_style_of(hwnd);
   ASSERT_EQ(before, (RECT{360, 140, 1560, 940}));
   ASSERT_EQ(style & WS_OVERLAPPEDWINDOW, static_cast<DWORD>(WS_OVERLAPPEDWINDOW));
-  FsStateMutex state;
+  FullscreenStateMutex state;
 
   EXPECT_TRUE(toggle(hwnd, state));
   EXPECT_EQ(settled_rect(hwnd, kScreen), kScreen);
@@ -94,7 +94,7 @@ TEST(Fullscreen, MaximisedWindowComesBackMaximised) {
   const RECT maximised = window_rect(hwnd);
   const DWORD style = style_of(hwnd);
   const DWORD ex = ex_style_of(hwnd);
-  FsStateMutex state;
+  FullscreenStateMutex state;
 
   EXPECT_TRUE(toggle(hwnd, state));
   EXPECT_EQ(settled_rect(hwnd, kScreen), kScreen);

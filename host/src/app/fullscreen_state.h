@@ -1,6 +1,6 @@
 // The fullscreen controller's state: what it saved on entering fullscreen
 // and whether it believes the window is fullscreen. In memory only; the
-// application manages one, inside a PoisonMutex (see FsStateMutex).
+// application manages one, inside a PoisonMutex (see FullscreenStateMutex).
 #pragma once
 
 #include <cstdint>
@@ -29,14 +29,14 @@ struct WindowPlacement {
 };
 static_assert(sizeof(WindowPlacement) == 44);
 
-struct FsState {
+struct FullscreenState {
   std::optional<std::uint32_t> saved_style;     // GWL_STYLE, low 32 bits
   std::optional<std::uint32_t> saved_ex_style;  // GWL_EXSTYLE, low 32 bits
   std::optional<WindowPlacement> saved_placement;
   bool is_fullscreen = false;
 };
 
-// The managed-state type commands look up: context.state<FsStateMutex>().
-using FsStateMutex = shell::PoisonMutex<FsState>;
+// The managed-state type commands look up: context.state<FullscreenStateMutex>().
+using FullscreenStateMutex = shell::PoisonMutex<FullscreenState>;
 
 }  // namespace lumaroc
