@@ -1,5 +1,5 @@
 // Start-up: builder (setup step, managed FullscreenState, command
-// dispatcher), the generated context on its own thread, the application,
+// dispatcher), the compiled-in context on its own thread, the application,
 // the event loop.
 #include "app/startup.h"
 
@@ -9,8 +9,9 @@
 
 #include "app/command_dispatcher.h"
 #include "app/command_table.h"
+#include "app/compiled_context.h"
+#include "app/context_thread.h"
 #include "app/fullscreen_state.h"
-#include "app/generated_context.h"
 #include "shell/app.h"
 
 namespace lumaroc {
@@ -35,7 +36,7 @@ void run() {
     return dispatch_command(host_commands(), request, runtime);
   });
 
-  const ContextOutcome outcome = build_context_on_thread(&generate_context);
+  const ContextOutcome outcome = build_context_on_thread(&compiled_context);
   if (const auto* failed = std::get_if<ContextThreadFailed>(&outcome)) {
     fail("unable to create thread with 8MiB stack: " + failed->system_error);
   }

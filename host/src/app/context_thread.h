@@ -1,5 +1,5 @@
-// Building the generated context (configuration, capability grant, bundle)
-// on a thread of its own with a large stack.
+// Building the application's context (configuration, capability grant,
+// bundle) on a thread of its own with a large stack.
 #pragma once
 
 #include <cstddef>
@@ -26,8 +26,5 @@ using ContextOutcome = std::variant<shell::Context, ContextThreadFailed, Context
 // system's name length allows) with a kContextThreadStack stack and waits
 // for it.
 ContextOutcome build_context_on_thread(const std::function<shell::Context()>& build);
-
-// The context of this executable.
-shell::Context generate_context();
 
 }  // namespace lumaroc

@@ -1,6 +1,6 @@
-// The generated context and the thread it is built on (the system's own
+// The thread the application's context is built on (the system's own
 // thread call: it is the one that takes a stack size and a name).
-#include "app/generated_context.h"
+#include "app/context_thread.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -14,10 +14,6 @@
 #include <exception>
 #include <optional>
 #include <string>
-
-#include "bundle/packed_tables.h"
-#include "app/app_config.h"
-#include "shell/acl/acl.h"
 
 namespace lumaroc {
 
@@ -101,10 +97,6 @@ ContextOutcome build_context_on_thread(const std::function<shell::Context()>& bu
 #endif
   if (!job.result) return ContextBuildFailed{};
   return *job.result;
-}
-
-shell::Context generate_context() {
-  return shell::Context{&app_config(), &shell::acl::compiled_grant(), &bundle::compiled_table()};
 }
 
 }  // namespace lumaroc

@@ -1,0 +1,14 @@
+// The executable's compiled-in context.
+#include "app/compiled_context.h"
+
+#include "app/app_config.h"
+#include "bundle/packed_tables.h"
+#include "shell/acl/acl.h"
+
+namespace lumaroc {
+
+shell::Context compiled_context() {
+  return shell::Context{&app_config(), &shell::acl::compiled_grant(), &bundle::compiled_table()};
+}
+
+}  // namespace lumaroc
