@@ -24,8 +24,9 @@ const std::vector<std::string> kEntryCalls = {
     "GetWindowLongPtrW(GWL_EXSTYLE)",
     "GetWindowPlacement(length=44)",
     "DwmSetWindowAttribute(20, 0x1, 4)",
-    // 0x95CF0000 & 0x6F30FFFF | 0x90000000, zero-extended: the frame bits
-    // go, WS_MAXIMIZE and WS_CLIPSIBLINGS stay.
+    // 0x95CF0000 without WS_OVERLAPPEDWINDOW's bits, with WS_POPUP and
+    // WS_VISIBLE, zero-extended: the frame bits go, WS_MAXIMIZE and
+    // WS_CLIPSIBLINGS stay.
     "SetWindowLongPtrW(GWL_STYLE, 0x95000000)",
     "SetWindowLongPtrW(GWL_EXSTYLE, 0x80040000)",
     "DwmSetWindowAttribute(34, 0xFFFFFFFF, 4)",

@@ -12,6 +12,15 @@ namespace {
 
 using namespace platform;
 
+// Entry drops the frame (caption, system menu, sizing border, minimise and
+// maximise boxes) and the raised edge, and makes the window a visible popup.
+constexpr std::uint32_t kFrameStyles = WS_OVERLAPPEDWINDOW;
+constexpr std::uint32_t kFrameExStyles = WS_EX_WINDOWEDGE;
+constexpr std::uint32_t kFullscreenStyles = WS_POPUP | WS_VISIBLE;
+constexpr UINT kEntryPosFlags = SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_SHOWWINDOW;
+// Exit keeps the restored placement's position, size and stacking.
+constexpr UINT kExitPosFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_SHOWWINDOW;
+
 shell::Error error(std::string_view text) { return shell::Error{std::string(text)}; }
 
 LONG_PTR zero_extended(std::uint32_t word) { return static_cast<LONG_PTR>(word); }
@@ -40,42 +49,58 @@ WINDOWPLACEMENT from_saved(const WindowPlacement& s) {
   return p;
 }
 
-void enter(const WindowCalls& calls, HWND hwnd, FullscreenState& s) {
-  const auto style = static_cast<std::uint32_t>(calls.get_window_long_ptr(hwnd, GWL_STYLE));
-  const auto ex = static_cast<std::uint32_t>(calls.get_window_long_ptr(hwnd, GWL_EXSTYLE));
-  s.saved_style = style;
-  s.saved_ex_style = ex;
+void set_dword_attribute(const WindowCalls& calls, HWND hwnd, DWORD attribute, DWORD value) {
+  calls.dwm_set_window_attribute(hwnd, attribute, &value, sizeof value);
+}
 
+// Saves the style words and the placement that leaving restores. A failed
+// read saves what the call left: zeros, or the placement's length alone.
+void save_window(const WindowCalls& calls, HWND hwnd, FullscreenState& s) {
+  s.saved_style = static_cast<std::uint32_t>(calls.get_window_long_ptr(hwnd, GWL_STYLE));
+  s.saved_ex_style = static_cast<std::uint32_t>(calls.get_window_long_ptr(hwnd, GWL_EXSTYLE));
   WINDOWPLACEMENT placement{};
   placement.length = sizeof(WINDOWPLACEMENT);
   calls.get_window_placement(hwnd, &placement);
   s.saved_placement = to_saved(placement);
+}
 
-  const DWORD dark = 1;
-  calls.dwm_set_window_attribute(hwnd, DWMWA_USE_IMMERSIVE_DARK_MODE, &dark, sizeof dark);
-  calls.set_window_long_ptr(hwnd, GWL_STYLE, zero_extended((style & kEntryStyleMask) | kEntryStyleBits));
-  calls.set_window_long_ptr(hwnd, GWL_EXSTYLE, zero_extended(ex & kEntryExStyleMask));
-  const DWORD border = DWMWA_COLOR_DEFAULT;
-  calls.dwm_set_window_attribute(hwnd, DWMWA_BORDER_COLOR, &border, sizeof border);
+void strip_frame(const WindowCalls& calls, HWND hwnd, std::uint32_t style, std::uint32_t ex_style) {
+  calls.set_window_long_ptr(hwnd, GWL_STYLE, zero_extended((style & ~kFrameStyles) | kFullscreenStyles));
+  calls.set_window_long_ptr(hwnd, GWL_EXSTYLE, zero_extended(ex_style & ~kFrameExStyles));
+  set_dword_attribute(calls, hwnd, DWMWA_BORDER_COLOR, DWMWA_COLOR_DEFAULT);
+}
 
+// Stretches the window over the whole of its monitor (taskbar included).
+void cover_monitor(const WindowCalls& calls, HWND hwnd) {
   HMONITOR monitor = calls.monitor_from_window(hwnd, MONITOR_DEFAULTTONEAREST);
   MONITORINFO info{};
   info.cbSize = sizeof(MONITORINFO);
   calls.get_monitor_info(monitor, &info);
   const RECT& m = info.rcMonitor;
   calls.set_window_pos(hwnd, HWND_TOP, m.left, m.top, m.right - m.left, m.bottom - m.top, kEntryPosFlags);
+}
+
+void enter(const WindowCalls& calls, HWND hwnd, FullscreenState& s) {
+  save_window(calls, hwnd, s);
+  set_dword_attribute(calls, hwnd, DWMWA_USE_IMMERSIVE_DARK_MODE, 1);
+  strip_frame(calls, hwnd, *s.saved_style, *s.saved_ex_style);
+  cover_monitor(calls, hwnd);
   calls.update_window(hwnd);
 }
 
-void leave(const WindowCalls& calls, HWND hwnd, FullscreenState& s) {
+// Puts back whatever was saved; a field that is missing is left as it is.
+void restore_window(const WindowCalls& calls, HWND hwnd, const FullscreenState& s) {
   if (s.saved_style) calls.set_window_long_ptr(hwnd, GWL_STYLE, zero_extended(*s.saved_style));
   if (s.saved_ex_style) calls.set_window_long_ptr(hwnd, GWL_EXSTYLE, zero_extended(*s.saved_ex_style));
-  const DWORD border = DWMWA_COLOR_DEFAULT;
-  calls.dwm_set_window_attribute(hwnd, DWMWA_BORDER_COLOR, &border, sizeof border);
+  set_dword_attribute(calls, hwnd, DWMWA_BORDER_COLOR, DWMWA_COLOR_DEFAULT);
   if (s.saved_placement) {
     const WINDOWPLACEMENT placement = from_saved(*s.saved_placement);
     calls.set_window_placement(hwnd, &placement);
   }
+}
+
+void leave(const WindowCalls& calls, HWND hwnd, FullscreenState& s) {
+  restore_window(calls, hwnd, s);
   calls.set_window_pos(hwnd, HWND_TOP, 0, 0, 0, 0, kExitPosFlags);
   calls.update_window(hwnd);
   s.saved_placement.reset();

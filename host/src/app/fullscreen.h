@@ -36,12 +36,6 @@ inline constexpr std::string_view kNoWindowHandle = "获取窗口句柄失败";
 inline constexpr std::string_view kSwitchBusy = "全屏切换正在进行，请稍后再试";
 inline constexpr std::chrono::milliseconds kSettleDelay{80};
 
-inline constexpr std::uint32_t kEntryStyleMask = 0x6F30FFFF;    // clears the frame bits 0x00CF0000
-inline constexpr std::uint32_t kEntryStyleBits = 0x90000000;    // WS_POPUP | WS_VISIBLE
-inline constexpr std::uint32_t kEntryExStyleMask = 0xFFFFFEFF;  // clears WS_EX_WINDOWEDGE
-inline constexpr platform::UINT kEntryPosFlags = 0x0070;  // NOACTIVATE | FRAMECHANGED | SHOWWINDOW
-inline constexpr platform::UINT kExitPosFlags = 0x0067;   // NOSIZE | NOMOVE | NOZORDER | FRAMECHANGED | SHOWWINDOW
-
 // The locked first half of a toggle: lock, entry or exit path, unlock.
 // Answers the flag value `was` that the second half flips, or an error.
 shell::Result<bool> begin_toggle(const platform::WindowCalls& calls, platform::HWND hwnd, FullscreenStateMutex& state);
