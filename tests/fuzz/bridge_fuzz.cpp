@@ -16,7 +16,7 @@
 #include "app/command_dispatcher.h"
 #include "app/command_table.h"
 #include "app/fullscreen_state.h"
-#include "platform/win32.h"
+#include "platform/win32_api.h"
 #include "shell/acl/acl.h"
 #include "shell/bridge/message.h"
 #include "shell/invoke.h"

@@ -1,8 +1,10 @@
 // The native window's background fill: the colour a window shows wherever
-// its content has not painted yet.
+// its content has not painted yet. Implemented with a class brush on
+// Windows (background_win32.cpp) and over GTK on Linux (background_gtk.cpp),
+// where the HWND of the Win32-shaped interface is the GtkWindow*.
 #pragma once
 
-#include "platform/win32.h"
+#include "platform/win32_api.h"
 #include "shell/result.h"
 #include "shell/rgba.h"
 

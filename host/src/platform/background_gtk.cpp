@@ -1,8 +1,8 @@
-// Background fill of a GtkWindow: a style provider of its own, so the colour
-// applies to the window itself and not to its children, and the background
-// of every GdkWindow of it (the toplevel's and the web view's), which X
-// paints into a newly exposed area and GDK clears it to before anything of
-// ours draws there.
+// Background fill of a window over GTK (the HWND is the GtkWindow*): a
+// style provider of its own, so the colour applies to the window itself and
+// not to its children, and the background of every GdkWindow of it (the
+// toplevel's and the web view's), which X paints into a newly exposed area
+// and GDK clears it to before anything of ours draws there.
 #include "platform/background.h"
 
 #include <gtk/gtk.h>

@@ -3,7 +3,7 @@
 // or against a stand-in that records them.
 #pragma once
 
-#include "platform/win32.h"
+#include "platform/win32_api.h"
 
 namespace lumaroc::platform {
 
@@ -19,7 +19,8 @@ struct WindowCalls {
   HRESULT (*dwm_set_window_attribute)(HWND, DWORD, LPCVOID, DWORD);
 };
 
-// The calls of this system (user32/dwmapi on Windows, GTK/X11 elsewhere).
+// The calls of this system: user32/dwmapi on Windows, our Win32-shaped
+// implementation over GTK/X11 on Linux.
 inline const WindowCalls& system_window_calls() {
   static const WindowCalls calls{
       [](HWND h, int i) -> LONG_PTR { return GetWindowLongPtrW(h, i); },

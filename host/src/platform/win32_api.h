@@ -1,6 +1,8 @@
-// The Win32 window types, constants and calls of the fullscreen and prewarm
-// paths. On Windows they are the system's own; elsewhere the same names are
-// declared here and implemented by the platform layer over GTK/X11.
+// The Win32 window API of the fullscreen and prewarm paths: types, constants
+// and calls. On Windows they are the system's own (windows.h, dwmapi.h). On
+// Linux this header declares a Win32-shaped interface of ours with the same
+// names, layouts and values, implemented over GTK/X11 in
+// win32_api_over_gtk.cpp, so the controller's calls read the same on both.
 #pragma once
 
 #include <cstdint>
@@ -46,11 +48,11 @@ using ::SetWindowPos;
 using ::UpdateWindow;
 }  // namespace lumaroc::platform
 
-#else  // our own declarations, with the Win32 layout and values
+#else  // the Win32-shaped interface over GTK: our declarations, Win32's layout and values
 
 namespace lumaroc::platform {
 
-// On Linux a window handle is the GtkWindow*, a monitor handle the GdkMonitor*.
+// A window handle is the GtkWindow*, a monitor handle the GdkMonitor*.
 using HWND = void*;
 using HMONITOR = void*;
 using LONG = std::int32_t;
@@ -144,8 +146,9 @@ inline constexpr DWORD DWMWA_USE_IMMERSIVE_DARK_MODE = 20;
 inline constexpr DWORD DWMWA_BORDER_COLOR = 34;
 inline constexpr DWORD DWMWA_COLOR_DEFAULT = 0xFFFFFFFF;
 
-// Called from a thread other than the UI thread, each of these runs on the
-// UI thread and waits for it there, as Win32 calls that send messages do.
+// Implemented over GTK/X11 (win32_api_over_gtk.cpp). Called from a thread
+// other than the UI thread, each of these runs on the UI thread and waits
+// for it there, as Win32 calls that send messages do.
 LONG_PTR GetWindowLongPtrW(HWND hwnd, int index);
 LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value);
 BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);

@@ -1,5 +1,5 @@
-// The Win32 window calls over GTK/X11, keeping the Win32 meaning that the
-// fullscreen controller relies on:
+// The Win32-shaped window calls of win32_api.h implemented over GTK/X11 (on
+// Linux), keeping the Win32 meaning that the fullscreen controller relies on:
 // - the style word reflects the frame (decorated: WS_OVERLAPPEDWINDOW bits;
 //   undecorated: WS_POPUP) and the live WS_VISIBLE, WS_MAXIMIZE and
 //   WS_MINIMIZE bits; setting it stores the word and restores the frame at
@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "platform/ui_thread.h"
-#include "platform/win32.h"
+#include "platform/win32_api.h"
 
 namespace lumaroc::platform {
 namespace {
@@ -34,7 +34,7 @@ struct Margins {
 
 // What Win32 keeps per window and GTK does not: the stored style words, the
 // normal rectangle and the size of the window manager's frame.
-struct WindowData {
+struct Win32WindowState {
   bool style_known = false;
   DWORD style = 0;
   DWORD ex_style = 0;
@@ -89,7 +89,7 @@ bool normal_frame(GtkWindow* win) {
   return gtk_window_get_decorated(win) && !is_maximized(win) && !is_fullscreen_state(win);
 }
 
-void remember_margins(GtkWindow* win, WindowData& data) {
+void remember_margins(GtkWindow* win, Win32WindowState& data) {
   RECT r;
   Margins m;
   if (normal_frame(win) && current_rect(win, r, m) && (m.left | m.top | m.right | m.bottom) != 0) {
@@ -99,7 +99,7 @@ void remember_margins(GtkWindow* win, WindowData& data) {
 }
 
 gboolean on_configure(GtkWidget* widget, GdkEventConfigure*, gpointer user) {
-  auto& data = *static_cast<WindowData*>(user);
+  auto& data = *static_cast<Win32WindowState*>(user);
   GtkWindow* win = GTK_WINDOW(widget);
   RECT r;
   Margins m;
@@ -117,7 +117,7 @@ gboolean on_configure(GtkWidget* widget, GdkEventConfigure*, gpointer user) {
 }
 
 gboolean on_window_state(GtkWidget* widget, GdkEventWindowState* event, gpointer user) {
-  auto& data = *static_cast<WindowData*>(user);
+  auto& data = *static_cast<Win32WindowState*>(user);
   const bool maximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
   if (maximized && !data.maximized && data.normal_known) {
     // The configure event of the maximised size can arrive before the state
@@ -133,13 +133,13 @@ gboolean on_window_state(GtkWidget* widget, GdkEventWindowState* event, gpointer
   return FALSE;
 }
 
-WindowData& data_of(GtkWindow* win) {
+Win32WindowState& data_of(GtkWindow* win) {
   LUMAROC_ASSERT_UI_THREAD();
-  if (auto* data = static_cast<WindowData*>(g_object_get_data(G_OBJECT(win), kDataKey))) return *data;
-  auto owned = std::make_unique<WindowData>();
-  WindowData* data = owned.get();
+  if (auto* data = static_cast<Win32WindowState*>(g_object_get_data(G_OBJECT(win), kDataKey))) return *data;
+  auto owned = std::make_unique<Win32WindowState>();
+  Win32WindowState* data = owned.get();
   g_object_set_data_full(G_OBJECT(win), kDataKey, owned.release(),
-                         [](gpointer p) { std::unique_ptr<WindowData>(static_cast<WindowData*>(p)); });
+                         [](gpointer p) { std::unique_ptr<Win32WindowState>(static_cast<Win32WindowState*>(p)); });
   g_signal_connect(win, "configure-event", G_CALLBACK(on_configure), data);
   g_signal_connect(win, "window-state-event", G_CALLBACK(on_window_state), data);
   data->maximized = is_maximized(win);
@@ -156,7 +156,7 @@ WindowData& data_of(GtkWindow* win) {
   return *data;
 }
 
-DWORD style_word(GtkWindow* win, WindowData& data) {
+DWORD style_word(GtkWindow* win, Win32WindowState& data) {
   if (!data.style_known) {
     if (gtk_window_get_decorated(win)) {
       data.style = WS_OVERLAPPEDWINDOW;
@@ -177,7 +177,7 @@ DWORD style_word(GtkWindow* win, WindowData& data) {
 
 // `settled`: no geometry request of ours is on its way, so the frame seen
 // now is the window's normal one and gives its margins.
-void apply_frame(GtkWindow* win, WindowData& data, bool settled = true) {
+void apply_frame(GtkWindow* win, Win32WindowState& data, bool settled = true) {
   const bool framed = (data.style & kFrameBits) != 0;
   if (framed == static_cast<bool>(gtk_window_get_decorated(win))) return;
   if (!framed && settled) remember_margins(win, data);
@@ -200,7 +200,7 @@ void flush_geometry(GtkWindow* win) {
 // client's corner, so the client goes straight to where it will be without
 // the frame. A mapped window gets position and size in one request, so no
 // state between the two is ever drawn.
-void place(GtkWindow* win, WindowData& data, const RECT* pos, const RECT* size) {
+void place(GtkWindow* win, Win32WindowState& data, const RECT* pos, const RECT* size) {
   if (gtk_window_get_gravity(win) != GDK_GRAVITY_STATIC) {
     gtk_window_set_gravity(win, GDK_GRAVITY_STATIC);
     flush_geometry(win);  // the hint reaches the window manager before the request
@@ -240,7 +240,7 @@ LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) {
   return on_ui<LONG_PTR>([&]() -> LONG_PTR {
     GtkWindow* win = window_of(hwnd);
     if (win == nullptr) return 0;
-    WindowData& data = data_of(win);
+    Win32WindowState& data = data_of(win);
     const DWORD style = style_word(win, data);
     if (index == GWL_STYLE) return static_cast<LONG>(style);
     if (index == GWL_EXSTYLE) return static_cast<LONG>(data.ex_style);
@@ -252,7 +252,7 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
   return on_ui<LONG_PTR>([&]() -> LONG_PTR {
     GtkWindow* win = window_of(hwnd);
     if (win == nullptr) return 0;
-    WindowData& data = data_of(win);
+    Win32WindowState& data = data_of(win);
     const DWORD old_style = style_word(win, data);
     const auto word = static_cast<DWORD>(value);
     if (index == GWL_STYLE) {
@@ -275,7 +275,7 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
   return on_ui<BOOL>([&]() -> BOOL {
     GtkWindow* win = window_of(hwnd);
     if (win == nullptr || placement == nullptr) return FALSE;
-    WindowData& data = data_of(win);
+    Win32WindowState& data = data_of(win);
     RECT r;
     Margins m;
     if (!data.normal_known) {
@@ -310,7 +310,7 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
   return on_ui<BOOL>([&]() -> BOOL {
     GtkWindow* win = window_of(hwnd);
     if (win == nullptr || placement == nullptr || placement->length != sizeof(WINDOWPLACEMENT)) return FALSE;
-    WindowData& data = data_of(win);
+    Win32WindowState& data = data_of(win);
     const RECT& normal = placement->rcNormalPosition;
     data.normal = data.normal_before = normal;
     data.normal_known = true;
@@ -373,7 +373,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
   return on_ui<BOOL>([&]() -> BOOL {
     GtkWindow* win = window_of(hwnd);
     if (win == nullptr) return FALSE;
-    WindowData& data = data_of(win);
+    Win32WindowState& data = data_of(win);
     style_word(win, data);
     const bool move = (flags & SWP_NOMOVE) == 0;
     const bool size = (flags & SWP_NOSIZE) == 0;
