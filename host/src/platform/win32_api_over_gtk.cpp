@@ -89,13 +89,17 @@ bool normal_frame(GtkWindow* win) {
   return gtk_window_get_decorated(win) && !is_maximized(win) && !is_fullscreen_state(win);
 }
 
+bool has_frame(const Margins& m) { return (m.left | m.top | m.right | m.bottom) != 0; }
+
+void keep_margins(Win32WindowState& data, const Margins& m) {
+  data.margins = m;
+  data.margins_known = true;
+}
+
 void remember_margins(GtkWindow* win, Win32WindowState& data) {
   RECT r;
   Margins m;
-  if (normal_frame(win) && current_rect(win, r, m) && (m.left | m.top | m.right | m.bottom) != 0) {
-    data.margins = m;
-    data.margins_known = true;
-  }
+  if (normal_frame(win) && current_rect(win, r, m) && has_frame(m)) keep_margins(data, m);
 }
 
 gboolean on_configure(GtkWidget* widget, GdkEventConfigure*, gpointer user) {
@@ -104,10 +108,7 @@ gboolean on_configure(GtkWidget* widget, GdkEventConfigure*, gpointer user) {
   RECT r;
   Margins m;
   if (!current_rect(win, r, m)) return FALSE;
-  if (normal_frame(win) && (m.left | m.top | m.right | m.bottom) != 0) {
-    data.margins = m;
-    data.margins_known = true;
-  }
+  if (normal_frame(win) && has_frame(m)) keep_margins(data, m);
   if (!is_maximized(win) && !is_iconified(win) && !is_fullscreen_state(win)) {
     data.normal_before = data.normal_known ? data.normal : r;
     data.normal = r;
@@ -133,6 +134,22 @@ gboolean on_window_state(GtkWidget* widget, GdkEventWindowState* event, gpointer
   return FALSE;
 }
 
+// From now on the record follows the window's configure and state events;
+// until the first of them, the window as it is now is its normal state.
+void start_tracking(GtkWindow* win, Win32WindowState& data) {
+  g_signal_connect(win, "configure-event", G_CALLBACK(on_configure), &data);
+  g_signal_connect(win, "window-state-event", G_CALLBACK(on_window_state), &data);
+  data.maximized = is_maximized(win);
+  RECT r;
+  Margins m;
+  if (current_rect(win, r, m)) {
+    data.normal = data.normal_before = r;
+    data.normal_known = true;
+    if (normal_frame(win) && has_frame(m)) keep_margins(data, m);
+  }
+}
+
+// The window's record, made on first use; the window owns it.
 Win32WindowState& data_of(GtkWindow* win) {
   LUMAROC_ASSERT_UI_THREAD();
   if (auto* data = static_cast<Win32WindowState*>(g_object_get_data(G_OBJECT(win), kDataKey))) return *data;
@@ -140,34 +157,26 @@ Win32WindowState& data_of(GtkWindow* win) {
   Win32WindowState* data = owned.get();
   g_object_set_data_full(G_OBJECT(win), kDataKey, owned.release(),
                          [](gpointer p) { std::unique_ptr<Win32WindowState>(static_cast<Win32WindowState*>(p)); });
-  g_signal_connect(win, "configure-event", G_CALLBACK(on_configure), data);
-  g_signal_connect(win, "window-state-event", G_CALLBACK(on_window_state), data);
-  data->maximized = is_maximized(win);
-  RECT r;
-  Margins m;
-  if (current_rect(win, r, m)) {
-    data->normal = data->normal_before = r;
-    data->normal_known = true;
-    if (normal_frame(win) && (m.left | m.top | m.right | m.bottom) != 0) {
-      data->margins = m;
-      data->margins_known = true;
-    }
-  }
+  start_tracking(win, *data);
   return *data;
 }
 
-DWORD style_word(GtkWindow* win, Win32WindowState& data) {
-  if (!data.style_known) {
-    if (gtk_window_get_decorated(win)) {
-      data.style = WS_OVERLAPPEDWINDOW;
-      if (!gtk_window_get_resizable(win)) data.style &= ~(WS_THICKFRAME | WS_MAXIMIZEBOX);
-      data.ex_style = WS_EX_WINDOWEDGE | WS_EX_APPWINDOW;
-    } else {
-      data.style = WS_POPUP;
-      data.ex_style = 0;
-    }
-    data.style_known = true;
+// The style words a window of this kind would have been created with.
+void initial_style(GtkWindow* win, Win32WindowState& data) {
+  if (gtk_window_get_decorated(win)) {
+    data.style = WS_OVERLAPPEDWINDOW;
+    if (!gtk_window_get_resizable(win)) data.style &= ~(WS_THICKFRAME | WS_MAXIMIZEBOX);
+    data.ex_style = WS_EX_WINDOWEDGE | WS_EX_APPWINDOW;
+  } else {
+    data.style = WS_POPUP;
+    data.ex_style = 0;
   }
+  data.style_known = true;
+}
+
+// The stored style word with its live bits read from the window now.
+DWORD style_word(GtkWindow* win, Win32WindowState& data) {
+  if (!data.style_known) initial_style(win, data);
   DWORD live = 0;
   if (gtk_widget_get_visible(GTK_WIDGET(win))) live |= WS_VISIBLE;
   if (is_maximized(win)) live |= WS_MAXIMIZE;
@@ -226,6 +235,72 @@ void place(GtkWindow* win, Win32WindowState& data, const RECT* pos, const RECT* 
   apply_frame(win, data, false);
 }
 
+// The normal rectangle, taken from the window as it is now (or from what
+// GTK asked for, before it is mapped) when no event has given one yet.
+void ensure_normal(GtkWindow* win, Win32WindowState& data) {
+  if (data.normal_known) return;
+  RECT r;
+  Margins m;
+  if (!current_rect(win, r, m)) {
+    int x = 0, y = 0, w = 0, h = 0;
+    gtk_window_get_position(win, &x, &y);
+    gtk_window_get_size(win, &w, &h);
+    r = {x, y, x + w, y + h};
+  }
+  data.normal = data.normal_before = r;
+  data.normal_known = true;
+}
+
+UINT show_command(GtkWindow* win) {
+  if (!gtk_widget_get_visible(GTK_WIDGET(win))) return SW_HIDE;
+  if (is_iconified(win)) return SW_SHOWMINIMIZED;
+  if (is_maximized(win)) return SW_SHOWMAXIMIZED;
+  return SW_SHOWNORMAL;
+}
+
+void apply_show_command(GtkWindow* win, UINT show_cmd) {
+  switch (show_cmd) {
+    case SW_HIDE:
+      gtk_widget_hide(GTK_WIDGET(win));
+      break;
+    case SW_SHOWMAXIMIZED:
+      gtk_widget_show(GTK_WIDGET(win));
+      gtk_window_maximize(win);
+      break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+      gtk_widget_show(GTK_WIDGET(win));
+      gtk_window_iconify(win);
+      break;
+    default:
+      gtk_widget_show(GTK_WIDGET(win));
+      if (is_iconified(win)) gtk_window_deiconify(win);
+      break;
+  }
+}
+
+// SetWindowPos's SWP_SHOWWINDOW (with or without SWP_NOACTIVATE) and
+// SWP_HIDEWINDOW.
+void apply_visibility(GtkWindow* win, UINT flags) {
+  if ((flags & SWP_SHOWWINDOW) != 0) {
+    gtk_widget_show(GTK_WIDGET(win));
+    if ((flags & SWP_NOACTIVATE) == 0) gtk_window_present(win);
+  } else if ((flags & SWP_HIDEWINDOW) != 0) {
+    gtk_widget_hide(GTK_WIDGET(win));
+  }
+}
+
+// SetWindowPos's stacking: HWND_BOTTOM ((HWND)1) lowers the window; HWND_TOP
+// (null) and a window to stack below both raise it, since X11 offers no
+// portable "below this window" for toplevels.
+void apply_stacking(GdkWindow* gdk, HWND insert_after) {
+  if (insert_after == reinterpret_cast<HWND>(1)) {
+    gdk_window_lower(gdk);
+  } else {
+    gdk_window_raise(gdk);
+  }
+}
+
 // T{} (the calls' failure value) when the UI thread has ended.
 template <class T, class F>
 T on_ui(F&& f) {
@@ -276,29 +351,10 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
     GtkWindow* win = window_of(hwnd);
     if (win == nullptr || placement == nullptr) return FALSE;
     Win32WindowState& data = data_of(win);
-    RECT r;
-    Margins m;
-    if (!data.normal_known) {
-      if (!current_rect(win, r, m)) {
-        int x = 0, y = 0, w = 0, h = 0;
-        gtk_window_get_position(win, &x, &y);
-        gtk_window_get_size(win, &w, &h);
-        r = {x, y, x + w, y + h};
-      }
-      data.normal = data.normal_before = r;
-      data.normal_known = true;
-    }
+    ensure_normal(win, data);
     placement->length = sizeof(WINDOWPLACEMENT);
     placement->flags = 0;
-    if (!gtk_widget_get_visible(GTK_WIDGET(win))) {
-      placement->showCmd = SW_HIDE;
-    } else if (is_iconified(win)) {
-      placement->showCmd = SW_SHOWMINIMIZED;
-    } else if (is_maximized(win)) {
-      placement->showCmd = SW_SHOWMAXIMIZED;
-    } else {
-      placement->showCmd = SW_SHOWNORMAL;
-    }
+    placement->showCmd = show_command(win);
     placement->ptMinPosition = {-1, -1};
     placement->ptMaxPosition = {-1, -1};
     placement->rcNormalPosition = data.normal;
@@ -317,24 +373,7 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
     if (is_maximized(win)) gtk_window_unmaximize(win);
     if (is_fullscreen_state(win)) gtk_window_unfullscreen(win);
     place(win, data, &normal, &normal);
-    switch (placement->showCmd) {
-      case SW_HIDE:
-        gtk_widget_hide(GTK_WIDGET(win));
-        break;
-      case SW_SHOWMAXIMIZED:
-        gtk_widget_show(GTK_WIDGET(win));
-        gtk_window_maximize(win);
-        break;
-      case SW_SHOWMINIMIZED:
-      case SW_MINIMIZE:
-        gtk_widget_show(GTK_WIDGET(win));
-        gtk_window_iconify(win);
-        break;
-      default:
-        gtk_widget_show(GTK_WIDGET(win));
-        if (is_iconified(win)) gtk_window_deiconify(win);
-        break;
-    }
+    apply_show_command(win, placement->showCmd);
     gdk_display_flush(gtk_widget_get_display(GTK_WIDGET(win)));
     return TRUE;
   });
@@ -385,22 +424,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
     } else if ((flags & SWP_FRAMECHANGED) != 0) {
       apply_frame(win, data);
     }
-    if ((flags & SWP_SHOWWINDOW) != 0) {
-      gtk_widget_show(GTK_WIDGET(win));
-      if ((flags & SWP_NOACTIVATE) == 0) gtk_window_present(win);
-    } else if ((flags & SWP_HIDEWINDOW) != 0) {
-      gtk_widget_hide(GTK_WIDGET(win));
-    }
+    apply_visibility(win, flags);
     GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(win));
-    if ((flags & SWP_NOZORDER) == 0 && gdk != nullptr) {
-      // HWND_TOP (null) and a window to stack below both come out on top
-      // here: X11 offers no portable "below this window" for toplevels.
-      if (insert_after == reinterpret_cast<HWND>(1)) {
-        gdk_window_lower(gdk);
-      } else {
-        gdk_window_raise(gdk);
-      }
-    }
+    if ((flags & SWP_NOZORDER) == 0 && gdk != nullptr) apply_stacking(gdk, insert_after);
     if ((flags & SWP_NOREDRAW) == 0) gtk_widget_queue_draw(GTK_WIDGET(win));
     if (gdk != nullptr) gdk_display_flush(gdk_window_get_display(gdk));
     return TRUE;
