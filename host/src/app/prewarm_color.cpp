@@ -3,6 +3,7 @@
 // only, overflow reported) with the texts the page expects.
 #include "app/prewarm_color.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "text/utf8.h"
@@ -20,12 +21,16 @@ bool is_unicode_space(char32_t c) {
          c == 0x3000;
 }
 
-std::string_view trim(std::string_view s) {
+std::string_view trim_start(std::string_view s) {
   while (!s.empty()) {
     const text::Decoded c = text::decode_utf8(s, 0);
     if (!c.valid || !is_unicode_space(c.code_point)) break;
     s.remove_prefix(c.length);
   }
+  return s;
+}
+
+std::string_view trim_end(std::string_view s) {
   while (!s.empty()) {
     // Step back to the first byte of the last code point.
     std::size_t start = s.size() - 1;
@@ -36,6 +41,8 @@ std::string_view trim(std::string_view s) {
   }
   return s;
 }
+
+std::string_view trim(std::string_view s) { return trim_end(trim_start(s)); }
 
 // Reads an unsigned 8-bit number in the given radix: one optional leading
 // "+", then digits only; overflow is detected digit by digit.
@@ -84,12 +91,18 @@ ColorParse parse_hash(std::string_view input) {
   return {shell::Rgba{c[0], c[1], c[2]}, {}};
 }
 
-ColorParse parse_functional(std::string_view input) {
-  std::string_view s = input;
+// What lies between "rgb(" or "rgba(" and ")": every leading "rgba", then
+// every leading "rgb", every leading "(" and every trailing ")" go.
+std::string_view functional_arguments(std::string_view s) {
   while (s.substr(0, 4) == "rgba") s.remove_prefix(4);
   while (s.substr(0, 3) == "rgb") s.remove_prefix(3);
   while (!s.empty() && s.front() == '(') s.remove_prefix(1);
   while (!s.empty() && s.back() == ')') s.remove_suffix(1);
+  return s;
+}
+
+// The pieces between commas, empty ones included.
+std::vector<std::string_view> split_commas(std::string_view s) {
   std::vector<std::string_view> pieces;
   for (std::size_t start = 0;;) {
     const std::size_t comma = s.find(',', start);
@@ -97,6 +110,11 @@ ColorParse parse_functional(std::string_view input) {
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
+  return pieces;
+}
+
+ColorParse parse_functional(std::string_view input) {
+  const std::vector<std::string_view> pieces = split_commas(functional_arguments(input));
   if (pieces.size() < 3) return fail("无效的 rgb 格式: " + std::string(input));
   std::uint8_t c[3];
   for (int i = 0; i < 3; ++i) {
