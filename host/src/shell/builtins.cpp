@@ -13,12 +13,6 @@ namespace {
 
 using nlohmann::json;
 
-std::string unsupported_text(std::string_view key) {
-  std::string text(key);
-  text.append(" is not supported by this reader");
-  return text;
-}
-
 CommandResult app_command(BuiltinHost& host, std::string_view command, const json& args) {
   const AppConfig& config = host.config();
   if (command == "version") return json(config.version);
@@ -33,7 +27,7 @@ CommandResult app_command(BuiltinHost& host, std::string_view command, const jso
     if (!event) return Error{event.error()};
     return json(nullptr);
   }
-  return Error{unsupported_text("plugin:app|" + std::string(command))};
+  return Error{unsupported_text("app", command)};
 }
 
 // Member `key` of an event target object into `out`: absent or null leaves
@@ -82,7 +76,7 @@ CommandResult event_command(BuiltinHost& host, std::string_view command, const j
     else if (!t.is_object() || !target_member(t, "label", label)) return Error{bad_target_text(command, t)};
     target = &label;
   } else if (command != "emit") {
-    return Error{unsupported_text("plugin:event|" + std::string(command))};
+    return Error{unsupported_text("event", command)};
   }
   for (const auto& d : host.events().deliveries(event.value(), target)) {
     host.deliver(d.window, d.handler, json{{"event", event.value()}, {"id", d.event_id}, {"payload", payload}});
@@ -154,7 +148,11 @@ CommandResult path_command(const BuiltinHost& host, std::string_view command, co
     }
     return json(name);
   }
-  return Error{unsupported_text("plugin:path|" + std::string(command))};
+  return Error{unsupported_text("path", command)};
+}
+
+std::string unsupported_text(std::string_view group, std::string_view command) {
+  return "plugin:" + std::string(group) + "|" + std::string(command) + " is not supported by this reader";
 }
 
 std::optional<CommandResult> run_builtin(BuiltinHost& host, std::string_view key, const json& args,
@@ -172,7 +170,7 @@ std::optional<CommandResult> run_builtin(BuiltinHost& host, std::string_view key
   if (group == "webview") return host.webview_command(command, args, caller);
   constexpr std::array<std::string_view, 4> kUnsupported = {"menu", "tray", "image", "resources"};
   if (std::find(kUnsupported.begin(), kUnsupported.end(), group) != kUnsupported.end()) {
-    return CommandResult(Error{unsupported_text(key)});
+    return CommandResult(Error{unsupported_text(group, command)});
   }
   return std::nullopt;
 }

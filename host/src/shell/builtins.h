@@ -1,5 +1,7 @@
 // The framework's built-in commands ("plugin:GROUP|NAME"). The capability
-// check runs before these; they run on the UI thread.
+// check runs before these; they run on the UI thread. Their names (here and
+// in window_commands.cpp) are what pages call and what the permission
+// catalogue (acl/catalogue.json) grants: keep every one unchanged.
 #pragma once
 
 #include <optional>
@@ -32,6 +34,10 @@ class BuiltinHost {
   virtual CommandResult webview_command(std::string_view command, const nlohmann::json& args,
                                         const std::string& caller) = 0;
 };
+
+// What a page is answered for a built-in this reader does not offer:
+// "plugin:GROUP|COMMAND is not supported by this reader".
+std::string unsupported_text(std::string_view group, std::string_view command);
 
 // Runs built-in `key` for a page of window `caller`; nullopt when no
 // built-in has that key.

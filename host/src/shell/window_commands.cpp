@@ -5,6 +5,7 @@
 #include <array>
 #include <utility>
 
+#include "shell/builtins.h"
 #include "shell/command_args.h"
 
 namespace lumaroc::shell {
@@ -40,10 +41,6 @@ constexpr std::array<std::pair<std::string_view, WindowFlag>, 12> kFlagCommands{
     {"is_visible", WindowFlag::visible},
     {"is_enabled", WindowFlag::enabled},
 }};
-
-std::string unsupported_text(std::string_view group, std::string_view command) {
-  return "plugin:" + std::string(group) + "|" + std::string(command) + " is not supported by this reader";
-}
 
 }  // namespace
 

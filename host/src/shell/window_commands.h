@@ -1,6 +1,7 @@
 // The "window" and "webview" built-in groups, the same on every backend:
 // command names, arguments, answers and error texts. The native work is the
-// backend's, through BackendWindow. UI thread only.
+// backend's, through BackendWindow. UI thread only. Pages and the permission
+// catalogue rely on the command names: keep them unchanged.
 #pragma once
 
 #include <string>

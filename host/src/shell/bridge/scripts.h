@@ -6,7 +6,9 @@
 
 namespace lumaroc::shell::bridge {
 
-// Defines __SHELL__; contains the placeholder kTokenPlaceholder.
+// Defines __SHELL__; contains the placeholder kTokenPlaceholder. Pages rely
+// on the interface it defines, and the permission catalogue on the command
+// names it sends: keep both unchanged.
 extern const std::string_view kShellApiScript;
 // Adds __SHELL__.log.
 extern const std::string_view kLogAddonScript;
