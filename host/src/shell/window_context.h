@@ -12,7 +12,8 @@
 
 namespace lumaroc::shell {
 
-struct WindowContextParts {
+// What the command context of a window is made of.
+struct WindowContextInputs {
   std::string label;
   // The window's native handle, null once it is destroyed; absent when no
   // window has the label.
@@ -25,6 +26,6 @@ struct WindowContextParts {
   std::function<void(const std::string& label, Rgba color)> set_background;
 };
 
-CommandContext window_command_context(WindowContextParts parts);
+CommandContext window_command_context(WindowContextInputs inputs);
 
 }  // namespace lumaroc::shell
