@@ -39,6 +39,7 @@ add_library(lumaroc_shell_core STATIC
   "${_core}/shell/acl/acl.cpp"
   "${_core}/shell/backend_core.cpp"
   "${_core}/shell/bridge/message.cpp"
+  "${_core}/shell/bridge/placeholder.cpp"
   "${_core}/shell/bridge/token.cpp"
   "${_core}/shell/builtins.cpp"
   "${_core}/shell/command_args.cpp"
@@ -50,7 +51,7 @@ add_library(lumaroc_shell_core STATIC
   "${_core}/shell/worker_pool.cpp"
   "${_scripts_cpp}")
 target_include_directories(lumaroc_shell_core PUBLIC "${_core}")
-target_link_libraries(lumaroc_shell_core PUBLIC lumaroc_bundle nlohmann_json::nlohmann_json Threads::Threads
+target_link_libraries(lumaroc_shell_core PUBLIC nlohmann_json::nlohmann_json Threads::Threads
                                          PRIVATE lumaroc_warnings)
 
 # The resolved capability grant of this application.

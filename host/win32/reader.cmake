@@ -22,7 +22,7 @@ add_custom_command(
 add_library(lumaroc_shell_webview2 STATIC
   "${_win32_src}/backend.cpp"
   "${_channel_cpp}")
-target_link_libraries(lumaroc_shell_webview2 PUBLIC lumaroc_shell_core lumaroc_server lumaroc_shell_win32_native
+target_link_libraries(lumaroc_shell_webview2 PUBLIC lumaroc_shell_core lumaroc_shell_win32_native
                                                     lumaroc_platform lumaroc_webview2 shlwapi
                                              PRIVATE lumaroc_warnings)
 

@@ -17,8 +17,11 @@
 #include "app/command_table.h"
 #include "app/fullscreen_state.h"
 #include "platform/win32_api.h"
+#include "server/origin.h"
 #include "shell/acl/acl.h"
+#include "shell/backend_core.h"
 #include "shell/bridge/message.h"
+#include "shell/bridge/token.h"
 #include "shell/invoke.h"
 #include "shell/route.h"
 #include "support/fake_host.h"
@@ -74,11 +77,18 @@ void call(const shell::CallRoutes& routes, std::string_view text, bool own_page)
       (void)envelope.dump(-1, ' ', true, json::error_handler_t::replace);
       answer = std::move(result);
     });
+    // The backends' acceptance rule comes first: other pages never decode.
+    const std::string_view page = own_page ? "lumaroc://localhost/zh/" : "https://example.com/";
+    const auto is_own = [](std::string_view address) {
+      return server::is_under_origin(address, server::kSchemeOrigin);
+    };
     auto decoded = shell::bridge::decode_call_text(text, kToken);
-    if (!decoded.ok()) {
+    if (!shell::accepts_bridge_call(page, is_own)) {
+      reply(shell::Error{std::string(shell::bridge::kRefusedText)});
+    } else if (!decoded.ok()) {
       reply(shell::Error{decoded.error()});
     } else {
-      shell::route_call(routes, "main", decoded.value().command, std::move(decoded.value().args), reply, own_page);
+      shell::route_call(routes, "main", decoded.value().command, std::move(decoded.value().args), reply);
     }
   }
   if (answers != 1 || !answer) __builtin_trap();

@@ -29,23 +29,20 @@ TEST(RouteCall, BuiltinsPassTheGrantAndOtherNamesGoToTheHandler) {
   struct Case {
     const char* command;
     const char* window;
-    bool own_page;
     std::optional<json> value;  // nullopt: rejected with `error`
     const char* error;
   };
   const Case cases[] = {
-      {"plugin:window|is_fullscreen", "main", true, json(true), ""},
-      {"plugin:window|is_fullscreen", "main", false, std::nullopt,
-       "Command plugin:window|is_fullscreen not allowed by ACL"},
-      {"plugin:window|hide", "main", true, std::nullopt, "Command plugin:window|hide not allowed by ACL"},
-      {"toggle_fullscreen", "main", true, json("done"), ""},
-      {"Toggle_fullscreen", "main", true, std::nullopt, "Command Toggle_fullscreen not found"},
-      {"", "main", true, std::nullopt, "Command  not found"},
+      {"plugin:window|is_fullscreen", "main", json(true), ""},
+      {"plugin:window|hide", "main", std::nullopt, "Command plugin:window|hide not allowed by ACL"},
+      {"toggle_fullscreen", "main", json("done"), ""},
+      {"Toggle_fullscreen", "main", std::nullopt, "Command Toggle_fullscreen not found"},
+      {"", "main", std::nullopt, "Command  not found"},
   };
   for (const auto& c : cases) {
     std::optional<CommandResult> answer;
     route_call({acl::compiled_grant(), handler, host, host}, c.window, c.command, json::object(),
-               Reply([&](CommandResult r) { answer = std::move(r); }), c.own_page);
+               Reply([&](CommandResult r) { answer = std::move(r); }));
     ASSERT_TRUE(answer) << c.command;
     if (c.value) {
       ASSERT_TRUE(answer->ok()) << c.command << ": " << answer->error();
@@ -65,8 +62,7 @@ TEST(RouteCall, BuiltinsPassTheGrantAndOtherNamesGoToTheHandler) {
              Reply([&](CommandResult r) {
                ++answers;
                thrown = std::move(r);
-             }),
-             true);
+             }));
   EXPECT_EQ(answers, 1);
   ASSERT_TRUE(thrown && !thrown->ok());
   EXPECT_EQ(thrown->error(), "plugin:window|is_fullscreen failed: bad value");
@@ -76,7 +72,7 @@ TEST(RouteCall, BuiltinsPassTheGrantAndOtherNamesGoToTheHandler) {
   // An application without a handler rejects its own names instead of failing.
   std::optional<CommandResult> answer;
   route_call({acl::compiled_grant(), InvokeHandler(), host, host}, "main", "toggle_fullscreen", json::object(),
-             Reply([&](CommandResult r) { answer = std::move(r); }), true);
+             Reply([&](CommandResult r) { answer = std::move(r); }));
   ASSERT_TRUE(answer && !answer->ok());
   EXPECT_EQ(answer->error(), "Command toggle_fullscreen not found");
 }

@@ -47,7 +47,7 @@ class FakeWindow final : public BackendWindow {
   std::vector<std::string> calls;
 };
 
-class FakeNatives final : public BackendCore::Natives {
+class FakePrimitives final : public BackendCore::BackendPrimitives {
  public:
   BackendWindow* window(std::string_view label) override {
     const auto it = windows.find(std::string(label));
@@ -56,6 +56,9 @@ class FakeNatives final : public BackendCore::Natives {
   std::vector<std::string> window_labels() override { return {"main", "second"}; }
   void run_script(const std::string&, const std::string&) override {}
   std::optional<std::string> base_directory(std::string_view) const override { return std::nullopt; }
+  bool is_own_address(std::string_view) const override { return true; }
+  void release_window(const std::string&) override {}
+  void quit() override {}
 
   std::map<std::string, FakeWindow*> windows;
 };
@@ -63,7 +66,7 @@ class FakeNatives final : public BackendCore::Natives {
 struct Fixture {
   Fixture() { natives.windows = {{"main", &main}, {"second", &second}}; }
   FakeWindow main, second;
-  FakeNatives natives;
+  FakePrimitives natives;
   BackendCore core{natives};
 };
 

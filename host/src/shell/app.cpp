@@ -17,15 +17,15 @@ Builder& Builder::invoke_handler(InvokeHandler handler) {
 }
 
 Result<std::unique_ptr<App>> Builder::build(const Context& context) {
-  if (context.config == nullptr || context.grant == nullptr || context.bundle == nullptr) {
+  if (context.config == nullptr || context.grant == nullptr || !context.resolve) {
     return Error{"Context { incomplete: configuration, grant and bundle are all required }"};
   }
   if (context.config->windows.empty()) return Error{"Config { windows: [] }: no window to create"};
   if (!handler_) handler_ = [](InvokeRequest&, Runtime&) { return false; };
-  return std::make_unique<App>(App::Parts{context, std::move(setup_), std::move(handler_), managed_});
+  return std::make_unique<App>(App::BuilderOutput{context, std::move(setup_), std::move(handler_), managed_});
 }
 
-App::App(Parts parts) : parts_(std::move(parts)), backend_(make_backend()) {}
+App::App(BuilderOutput parts) : parts_(std::move(parts)), backend_(make_backend()) {}
 
 App::~App() = default;
 

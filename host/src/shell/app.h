@@ -7,21 +7,21 @@
 #include <memory>
 #include <utility>
 
-#include "bundle/bundle.h"
 #include "shell/acl/acl.h"
 #include "shell/config.h"
 #include "shell/invoke.h"
 #include "shell/managed_state.h"
+#include "shell/resolver.h"
 #include "shell/result.h"
 
 namespace lumaroc::shell {
 
 // Everything generated when the executable is built: configuration,
-// capability grant and content bundle.
+// capability grant, and the content, reached through its resolver.
 struct Context {
   const AppConfig* config = nullptr;
   const acl::ResolvedGrant* grant = nullptr;
-  const bundle::Table* bundle = nullptr;
+  Resolver resolve;
 };
 
 class App;
@@ -56,7 +56,8 @@ class Builder {
   std::shared_ptr<ManagedState> managed_;
 };
 
-// The built application. Its backend lives in the platform folder.
+// The built application. Its backend lives in shell/gtk (Linux) or
+// shell/win32 (Windows), which supply make_backend().
 class App {
  public:
   class Backend {
@@ -67,14 +68,15 @@ class App {
     virtual Result<int> run(App& app, const std::function<void(RunEvent)>& on_event) = 0;
   };
 
-  struct Parts {
+  // What the builder hands over.
+  struct BuilderOutput {
     Context context;
     SetupFn setup;
     InvokeHandler handler;
     std::shared_ptr<ManagedState> managed;
   };
 
-  explicit App(Parts parts);
+  explicit App(BuilderOutput parts);
   ~App();
   App(const App&) = delete;
   App& operator=(const App&) = delete;
@@ -89,7 +91,7 @@ class App {
   Status run_setup() { return parts_.setup(*this); }
 
  private:
-  Parts parts_;
+  BuilderOutput parts_;
   std::unique_ptr<Backend> backend_;
 };
 

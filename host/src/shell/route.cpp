@@ -8,9 +8,9 @@
 namespace lumaroc::shell {
 
 void route_call(const CallRoutes& routes, const std::string& window_label, const std::string& command,
-                nlohmann::json args, Reply reply, bool own_page) {
+                nlohmann::json args, Reply reply) {
   if (command.starts_with("plugin:")) {
-    if (!acl::is_allowed(routes.grant, command, window_label, window_label, own_page)) {
+    if (!acl::is_allowed(routes.grant, command, window_label, window_label, true)) {
       reply(Error{acl::not_allowed_text(command)});
       return;
     }

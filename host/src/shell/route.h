@@ -20,9 +20,10 @@ struct CallRoutes {
   BuiltinHost& builtins;
 };
 
-// `own_page`: the calling document is of the application's own origin.
+// The caller is a document of the application's own origin: the backend
+// refuses every other page before routing.
 void route_call(const CallRoutes& routes, const std::string& window_label, const std::string& command,
-                nlohmann::json args, Reply reply, bool own_page);
+                nlohmann::json args, Reply reply);
 
 // The script that hands `value` to callback `handler` of a page.
 std::string deliver_script(std::uint64_t handler, const nlohmann::json& value);

@@ -16,6 +16,7 @@
 
 #include "app/command_dispatcher.h"
 #include "app/command_table.h"
+#include "app/content_resolver.h"
 #include "app/fullscreen_state.h"
 #include "bundle/bundle.h"
 #include "bundle/packed_tables.h"
@@ -79,7 +80,8 @@ void run_reader(const std::function<void(FakeController&)>& body) {
   builder.invoke_handler([](shell::InvokeRequest& request, shell::Runtime& runtime) {
     return dispatch_command(host_commands(), request, runtime);
   });
-  auto app = builder.build({&config(), &shell::acl::compiled_grant(), &bundle::webview2_fixture_table()});
+  auto app = builder.build(
+      {&config(), &shell::acl::compiled_grant(), content_server_resolver(bundle::webview2_fixture_table())});
   ASSERT_TRUE(app.ok()) << app.error();
   bool ran = false;
   const shell::Result<int> code = app.value()->run([&](shell::RunEvent event) {

@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "shell/bridge/placeholder.h"
 #include "shell/bridge/scripts.h"
 
 namespace lumaroc::shell::bridge {
@@ -26,11 +27,7 @@ bool same_token(std::string_view a, std::string_view b) {
 }
 
 std::string shell_api_script(std::string_view token) {
-  std::string api(kShellApiScript);
-  for (auto at = api.find(kTokenPlaceholder); at != std::string::npos; at = api.find(kTokenPlaceholder, at + token.size())) {
-    api.replace(at, kTokenPlaceholder.size(), token);
-  }
-  return api;
+  return fill_placeholder(kShellApiScript, kTokenPlaceholder, token);
 }
 
 }  // namespace lumaroc::shell::bridge

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/ui_thread.h"
-#include "server/content_server.h"
 #include "server/origin.h"
 #include "shell/app.h"
 #include "shell/backend_core.h"
@@ -63,10 +62,9 @@ class ReplySink {
   std::uint64_t next_ = 1;
 };
 
-class GtkBackend final : public App::Backend, public BackendCore::Natives {
+class GtkBackend final : public App::Backend, public BackendCore::BackendPrimitives {
  public:
-  GtkBackend()
-      : core_(*this), sink_(std::make_shared<ReplySink>()), token_(bridge::new_token()) {}
+  GtkBackend() : core_(*this), sink_(std::make_shared<ReplySink>()) {}
 
   ~GtkBackend() override {
     platform::end_ui_thread();
@@ -75,10 +73,12 @@ class GtkBackend final : public App::Backend, public BackendCore::Natives {
 
   Result<int> run(App& app, const std::function<void(RunEvent)>& on_event) override {
     platform::claim_ui_thread();
-    core_.start(app, [](std::function<void()> closure) { return platform::post_to_ui_thread(std::move(closure)); });
     config_ = app.context().config;
-    bundle_.emplace(*app.context().bundle);
+    resolve_ = &app.context().resolve;
     origin_ = config_->content_origin;
+    core_.start(
+        app, [](std::function<void()> closure) { return platform::post_to_ui_thread(std::move(closure)); },
+        std::string(origin_));
 
     // The identifier names the window (X11 WM_CLASS, Wayland app id), so the
     // desktop matches it to the installed desktop entry and icon.
@@ -102,7 +102,7 @@ class GtkBackend final : public App::Backend, public BackendCore::Natives {
     return 0;
   }
 
-  // --- BackendCore::Natives ----------------------------------------------
+  // --- BackendCore::BackendPrimitives -------------------------------------
   BackendWindow* window(std::string_view label) override {
     LUMAROC_ASSERT_UI_THREAD();
     return windows_.find(label);
@@ -152,14 +152,21 @@ class GtkBackend final : public App::Backend, public BackendCore::Natives {
     return std::nullopt;
   }
 
- private:
-  bool is_own_page(WebKitWebView* view) const {
-    const char* uri = webkit_web_view_get_uri(view);
-    return uri != nullptr && is_own_address(uri);
+  bool is_own_address(std::string_view address) const override {
+    return server::is_under_origin(address, origin_);
   }
 
-  bool is_own_address(std::string_view uri) const { return server::is_under_origin(uri, origin_); }
+  void release_window(const std::string& label) override {
+    LUMAROC_ASSERT_UI_THREAD();
+    if (WindowRecord* record = windows_.find(label)) {
+      record->window = nullptr;
+      record->web_view = nullptr;
+    }
+  }
 
+  void quit() override { gtk_main_quit(); }
+
+ private:
   Status prepare_web_context() {
     WebKitWebContext* context = webkit_web_context_get_default();
     if (origin_.starts_with(server::kScheme)) {
@@ -186,10 +193,37 @@ class GtkBackend final : public App::Backend, public BackendCore::Natives {
     auto record = std::make_unique<WindowRecord>();
     record->label = c.label;
     record->config = &c;
-
     GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    GtkWindow* window = GTK_WINDOW(widget);
-    record->window = window;
+    record->window = GTK_WINDOW(widget);
+    configure_window(record->window, c);
+
+    GObjectPtr<WebKitUserContentManager> manager =
+        GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+    if (config_->with_global_shell) add_bridge(manager.get());
+    record->web_view = make_web_view(manager.get(), c);
+    if (record->web_view == nullptr) {
+      gtk_widget_destroy(widget);
+      return Error{"could not create the web view of window " + std::string(c.label)};
+    }
+    install_backdrop(record->web_view);
+    record->keys = std::make_unique<ReaderKeys>(record->window, record->web_view);
+    gtk_container_add(GTK_CONTAINER(widget), record->keys->box());
+
+    WindowRecord* raw = record.get();
+    managers_.emplace(manager.get(), raw);
+    managers_keep_.push_back(manager);
+    connect_signals(*raw, manager.get());
+    record->handle = std::make_shared<std::atomic<void*>>(record->window);
+    windows_.add(std::move(record));
+
+    if (c.visible) gtk_widget_show_all(widget);
+    if (c.visible && c.focus) gtk_window_present(raw->window);
+    webkit_web_view_load_uri(raw->web_view, core_.start_address(c.url).c_str());
+    return {};
+  }
+
+  // Title, size, place, decorations and icon of a new window, as configured.
+  void configure_window(GtkWindow* window, const WindowConfig& c) {
     gtk_window_set_title(window, std::string(c.title).c_str());
     gtk_window_set_default_size(window, static_cast<int>(c.inner_size.width), static_cast<int>(c.inner_size.height));
     GdkGeometry geometry{};
@@ -224,52 +258,35 @@ class GtkBackend final : public App::Backend, public BackendCore::Natives {
       g_bytes_unref(bytes);
       gtk_window_set_icon(window, pixbuf.get());
     }
+  }
 
-    GObjectPtr<WebKitUserContentManager> manager =
-        GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
-    if (config_->with_global_shell) add_bridge(manager.get());
+  // A web view on the default context with `manager`'s scripts; null when
+  // WebKit cannot make one.
+  WebKitWebView* make_web_view(WebKitUserContentManager* manager, const WindowConfig& c) {
     GObjectPtr<WebKitSettings> settings = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
     webkit_settings_set_enable_javascript(settings.get(), !c.javascript_disabled);
 #ifdef LUMAROC_DEV_TOOLS
     webkit_settings_set_enable_developer_extras(settings.get(), TRUE);
 #endif
-    GtkWidget* view_widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", manager.get(),
-                                                     "settings", settings.get(), "web-context",
-                                                     webkit_web_context_get_default(), nullptr));
-    if (view_widget == nullptr) {
-      gtk_widget_destroy(widget);
-      return Error{"could not create the web view of window " + std::string(c.label)};
-    }
-    record->web_view = WEBKIT_WEB_VIEW(view_widget);
-    install_backdrop(record->web_view);
-    record->keys = std::make_unique<ReaderKeys>(window, record->web_view);
-    gtk_container_add(GTK_CONTAINER(window), record->keys->box());
+    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", manager, "settings",
+                                              settings.get(), "web-context", webkit_web_context_get_default(),
+                                              nullptr));
+    return view != nullptr ? WEBKIT_WEB_VIEW(view) : nullptr;
+  }
 
-    WindowRecord* raw = record.get();
-    managers_.emplace(manager.get(), raw);
-    managers_keep_.push_back(manager);
-    g_signal_connect(view_widget, "decide-policy", G_CALLBACK(&GtkBackend::on_decide_policy), this);
-    g_signal_connect(view_widget, "load-changed", G_CALLBACK(&GtkBackend::on_load_changed), this);
-    g_signal_connect(widget, "window-state-event", G_CALLBACK(&GtkBackend::on_window_state), raw);
-    g_signal_connect(widget, "destroy", G_CALLBACK(&GtkBackend::on_destroy), this);
+  void connect_signals(WindowRecord& record, WebKitUserContentManager* manager) {
+    g_signal_connect(record.web_view, "decide-policy", G_CALLBACK(&GtkBackend::on_decide_policy), this);
+    g_signal_connect(record.web_view, "load-changed", G_CALLBACK(&GtkBackend::on_load_changed), this);
+    g_signal_connect(record.window, "window-state-event", G_CALLBACK(&GtkBackend::on_window_state), &record);
+    g_signal_connect(record.window, "destroy", G_CALLBACK(&GtkBackend::on_destroy), this);
     if (config_->with_global_shell) {
       const std::string signal = "script-message-with-reply-received::" + std::string(bridge::kHandlerName);
-      g_signal_connect(manager.get(), signal.c_str(), G_CALLBACK(&GtkBackend::on_bridge_message), this);
+      g_signal_connect(manager, signal.c_str(), G_CALLBACK(&GtkBackend::on_bridge_message), this);
     }
-
-    record->handle = std::make_shared<std::atomic<void*>>(window);
-    windows_.add(std::move(record));
-
-    if (c.visible) gtk_widget_show_all(widget);
-    if (c.visible && c.focus) gtk_window_present(window);
-    const std::string url(c.url);
-    const std::string start = url.find("://") != std::string::npos ? url : std::string(origin_) + "/" + url;
-    webkit_web_view_load_uri(raw->web_view, start.c_str());
-    return {};
   }
 
   void add_bridge(WebKitUserContentManager* manager) {
-    const std::string api = bridge::shell_api_script(token_);
+    const std::string api = bridge::shell_api_script(core_.token());
     // Script URL patterns name scheme and host; a port would not match.
     std::string host_origin(origin_);
     if (const auto colon = host_origin.rfind(':'); colon != std::string::npos && colon > host_origin.find("://")) {
@@ -301,29 +318,25 @@ class GtkBackend final : public App::Backend, public BackendCore::Natives {
     auto* self = static_cast<GtkBackend*>(data);
     const std::uint64_t id = self->sink_->add(
         {ScriptReplyPtr::ref(reply), GObjectPtr<JSCContext>::ref(jsc_value_get_context(message))});
-    Reply answer = self->make_reply(id);
     const auto it = self->managers_.find(manager);
-    WindowRecord* window = it != self->managers_.end() ? it->second : nullptr;
-    // Only the main-frame document of our own origin holds the token; other
-    // frames and origins can post to the handler but get nothing.
-    if (window == nullptr || window->web_view == nullptr || !self->is_own_page(window->web_view)) {
-      answer(Error{std::string(bridge::kRefusedText)});
-      return TRUE;
+    const WindowRecord* window = it != self->managers_.end() ? it->second : nullptr;
+    std::optional<std::string_view> page;
+    if (window != nullptr && window->web_view != nullptr) {
+      if (const char* uri = webkit_web_view_get_uri(window->web_view)) page = uri;
     }
-    GCharPtr text(jsc_value_is_object(message) ? jsc_value_to_json(message, 0) : nullptr);
-    Result<bridge::Call> call = bridge::decode_call_text(text.get() != nullptr ? text.get() : "", self->token_);
-    if (!call.ok()) {
-      answer(Error{call.error()});
-      return TRUE;
-    }
-    self->core_.route(window->label, call.value().command, std::move(call.value().args), std::move(answer),
-                      self->is_own_page(window->web_view));
+    self->core_.receive_bridge_message(
+        window != nullptr ? window->label : std::string(), page,
+        [&] {
+          GCharPtr text(jsc_value_is_object(message) ? jsc_value_to_json(message, 0) : nullptr);
+          return bridge::decode_call_text(text.get() != nullptr ? text.get() : "", self->core_.token());
+        },
+        self->make_reply(id));
     return TRUE;
   }
 
   static void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
     auto* self = static_cast<GtkBackend*>(data);
-    server::Answer answer = server::answer(*self->bundle_, webkit_uri_scheme_request_get_uri(request));
+    ContentAnswer answer = (*self->resolve_)(webkit_uri_scheme_request_get_uri(request));
     auto body = std::make_unique<std::vector<std::uint8_t>>(std::move(answer.body));
     const gsize size = body->size();
     const void* bytes_data = body->data();
@@ -359,7 +372,7 @@ class GtkBackend final : public App::Backend, public BackendCore::Natives {
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     const std::string_view address = uri != nullptr ? uri : "";
-    if (self->is_own_address(address) || address.starts_with("about:")) return FALSE;  // default: use
+    if (self->core_.may_navigate(address)) return FALSE;  // default: use
     webkit_policy_decision_ignore(decision);
     return TRUE;
   }
@@ -368,7 +381,7 @@ class GtkBackend final : public App::Backend, public BackendCore::Natives {
     auto* self = static_cast<GtkBackend*>(data);
     if (event != WEBKIT_LOAD_COMMITTED) return;
     for (const auto& w : self->windows_) {
-      if (w->web_view == view) self->core_.events().clear_window(w->label);
+      if (w->web_view == view) self->core_.page_changed(w->label);
     }
   }
 
@@ -380,21 +393,15 @@ class GtkBackend final : public App::Backend, public BackendCore::Natives {
   static void on_destroy(GtkWidget* widget, gpointer data) {
     auto* self = static_cast<GtkBackend*>(data);
     for (const auto& w : self->windows_) {
-      if (GTK_WIDGET(w->window) != widget) continue;
-      w->handle->store(nullptr);
-      self->core_.events().clear_window(w->label);
-      w->window = nullptr;
-      w->web_view = nullptr;
+      if (GTK_WIDGET(w->window) == widget) self->core_.window_destroyed(w->label);
     }
-    if (!self->windows_.any_open()) gtk_main_quit();
   }
 
   BackendCore core_;
   const AppConfig* config_ = nullptr;
-  std::optional<bundle::Bundle> bundle_;
+  const Resolver* resolve_ = nullptr;
   std::string_view origin_;
   std::shared_ptr<ReplySink> sink_;
-  std::string token_;
   WindowList<WindowRecord> windows_;
   std::map<WebKitUserContentManager*, WindowRecord*> managers_;
   std::vector<GObjectPtr<WebKitUserContentManager>> managers_keep_;

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "platform/background.h"
-#include "server/content_server.h"
 #include "server/origin.h"
 #include "shell/app.h"
 #include "shell/backend_core.h"
 #include "shell/bridge/message.h"
+#include "shell/bridge/placeholder.h"
 #include "shell/bridge/scripts.h"
 #include "shell/bridge/token.h"
 #include "shell/win32/address_map.h"
@@ -40,23 +40,6 @@ extern const std::string_view kBridgeChannelScript;
 namespace {
 
 using nlohmann::json;
-
-std::string replaced(std::string text, std::string_view from, std::string_view to) {
-  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
-
-std::optional<std::filesystem::path> executable_path() {
-  std::wstring buffer(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (n == 0) return std::nullopt;
-    if (n < buffer.size()) return std::filesystem::path(buffer.substr(0, n));
-    buffer.resize(buffer.size() * 2);
-  }
-}
 
 // The web view's data (local storage among it) lives in the user's local
 // application data, below the application identifier.
@@ -133,10 +116,10 @@ struct WindowRecord final : Win32Window {
   }
 };
 
-class WebView2Backend final : public App::Backend, public BackendCore::Natives {
+class WebView2Backend final : public App::Backend, public BackendCore::BackendPrimitives {
  public:
   explicit WebView2Backend(EnvironmentFactory create_environment)
-      : core_(*this), create_environment_(std::move(create_environment)), token_(bridge::new_token()) {}
+      : core_(*this), create_environment_(std::move(create_environment)) {}
 
   ~WebView2Backend() override {
     if (queue_) queue_->close();
@@ -146,23 +129,11 @@ class WebView2Backend final : public App::Backend, public BackendCore::Natives {
 
   Result<int> run(App& app, const std::function<void(RunEvent)>& on_event) override {
     config_ = app.context().config;
-    bundle_.emplace(*app.context().bundle);
+    resolve_ = &app.context().resolve;
     // The Windows web view loads the private origin in its http form.
     origin_ = config_->content_origin == server::kSchemeOrigin ? std::string(server::kHttpOrigin)
                                                                 : std::string(config_->content_origin);
-    instance_ = GetModuleHandleW(nullptr);
-    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-
-    if (!register_window_class(instance_, &WebView2Backend::window_procedure)) {
-      return Error{"cannot register the window class: " + hresult_text(HRESULT_FROM_WIN32(GetLastError()))};
-    }
-    message_window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance_, this);
-    if (message_window_ == nullptr) return Error{"cannot create the message window"};
-    SetWindowLongPtrW(message_window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    queue_ = std::make_shared<UiQueue>(message_window_);
-    std::shared_ptr<UiQueue> queue = queue_;
-    core_.start(app, [queue](std::function<void()> closure) { return queue->post(std::move(closure)); });
-
+    if (Status status = start_ui_thread(app); !status) return Error{status.error()};
     if (auto folder = fixed_runtime_folder(kShippedInstall, executable_path())) {
       SetEnvironmentVariableW(kBrowserFolderVariable, folder->c_str());
     }
@@ -172,32 +143,17 @@ class WebView2Backend final : public App::Backend, public BackendCore::Natives {
       if (Status status = create_window(window); !status) return fail(status.error());
     }
     if (Status status = create_web_views(); !status) return fail(status.error());
-    // Wait for the web views (their creation completes through this loop).
-    MSG msg;
-    while (pending_views_ > 0 && setup_error_.empty() && GetMessageW(&msg, nullptr, 0, 0) > 0) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    if (!setup_error_.empty()) return fail(setup_error_);
+    if (Status status = pump_until_web_views_ready(); !status) return fail(status.error());
 
     if (Status status = app.run_setup(); !status) return fail(status.error());
     on_event(RunEvent::ready);
-    int code = 0;
-    for (;;) {
-      const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-      if (got <= 0) {
-        code = got == 0 ? static_cast<int>(msg.wParam) : 0;
-        break;
-      }
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
+    const int code = pump_until_quit();
     on_event(RunEvent::exit);
     queue_->close();
     return code;
   }
 
-  // --- BackendCore::Natives ----------------------------------------------
+  // --- BackendCore::BackendPrimitives -------------------------------------
   BackendWindow* window(std::string_view label) override { return windows_.find(label); }
   std::vector<std::string> window_labels() override { return windows_.open_labels(); }
 
@@ -211,7 +167,63 @@ class WebView2Backend final : public App::Backend, public BackendCore::Natives {
     return win32::base_directory(name, config_->identifier);
   }
 
+  bool is_own_address(std::string_view address) const override {
+    if (origin_ == server::kHttpOrigin) return is_private_address(address);
+    return server::is_under_origin(address, origin_);
+  }
+
+  void release_window(const std::string& label) override {
+    WindowRecord* w = windows_.find(label);
+    if (w == nullptr) return;
+    if (w->controller) w->controller->Close();
+    w->webview.reset();
+    w->controller.reset();
+    w->hwnd = nullptr;
+  }
+
+  void quit() override { PostQuitMessage(0); }
+
  private:
+  // DPI awareness, the window class, and the message window that carries
+  // the UI queue; then the core starts on this thread.
+  Status start_ui_thread(App& app) {
+    instance_ = GetModuleHandleW(nullptr);
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    if (!register_window_class(instance_, &WebView2Backend::window_procedure)) {
+      return Error{"cannot register the window class: " + hresult_text(HRESULT_FROM_WIN32(GetLastError()))};
+    }
+    message_window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance_, this);
+    if (message_window_ == nullptr) return Error{"cannot create the message window"};
+    SetWindowLongPtrW(message_window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    queue_ = std::make_shared<UiQueue>(message_window_);
+    std::shared_ptr<UiQueue> queue = queue_;
+    core_.start(
+        app, [queue](std::function<void()> closure) { return queue->post(std::move(closure)); }, origin_);
+    return {};
+  }
+
+  // The first message pump: the web views' creation completes through it,
+  // so it runs until every one is ready or one has failed.
+  Status pump_until_web_views_ready() {
+    MSG msg;
+    while (pending_views_ > 0 && web_views_ready_.ok() && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    return web_views_ready_;
+  }
+
+  // The application's message pump, until WM_QUIT; returns its exit code.
+  int pump_until_quit() {
+    MSG msg;
+    for (;;) {
+      const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+      if (got <= 0) return got == 0 ? static_cast<int>(msg.wParam) : 0;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+
   Result<int> fail(const std::string& text) {
     for (const auto& w : windows_) {
       if (w->controller) w->controller->Close();
@@ -229,11 +241,6 @@ class WebView2Backend final : public App::Backend, public BackendCore::Natives {
       if (w->hwnd == hwnd) return w.get();
     }
     return nullptr;
-  }
-
-  bool is_own_address(std::string_view address) const {
-    if (origin_ == server::kHttpOrigin) return is_private_address(address);
-    return server::is_under_origin(address, origin_);
   }
 
   Status create_window(const WindowConfig& c) {
@@ -264,7 +271,7 @@ class WebView2Backend final : public App::Backend, public BackendCore::Natives {
         data, make_callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
             [this](HRESULT result, ICoreWebView2Environment* environment) -> HRESULT {
               if (FAILED(result) || environment == nullptr) {
-                setup_error_ = "cannot create the WebView2 environment: " + hresult_text(result);
+                web_views_ready_ = Error{"cannot create the WebView2 environment: " + hresult_text(result)};
                 return S_OK;
               }
               environment_ = environment;
@@ -286,12 +293,12 @@ class WebView2Backend final : public App::Backend, public BackendCore::Natives {
                       WindowRecord* record = windows_.find(label);
                       if (record == nullptr) return S_OK;
                       if (FAILED(result) || controller == nullptr) {
-                        setup_error_ = "could not create the web view of window " + label + ": " +
-                                       hresult_text(result);
+                        web_views_ready_ = Error{"could not create the web view of window " + label + ": " +
+                                                  hresult_text(result)};
                         return S_OK;
                       }
                       if (Status status = prepare_web_view(*record, controller); !status) {
-                        setup_error_ = status.error();
+                        web_views_ready_ = status;
                         return S_OK;
                       }
                       --pending_views_;
@@ -306,7 +313,16 @@ class WebView2Backend final : public App::Backend, public BackendCore::Natives {
     RECT client{};
     GetClientRect(w.hwnd, &client);
     controller->put_Bounds(client);
+    apply_settings(w);
+    if (config_->with_global_shell) add_bridge_script(w);
+    add_request_handlers(w);
+    add_page_handlers(w);
+    show_window(w.hwnd, *w.config);
+    w.webview->Navigate(widen(core_.start_address(w.config->url)).c_str());
+    return {};
+  }
 
+  void apply_settings(WindowRecord& w) {
     ComPtr<ICoreWebView2Settings> settings;
     if (SUCCEEDED(w.webview->get_Settings(settings.put())) && settings) {
       settings->put_IsScriptEnabled(!w.config->javascript_disabled);
@@ -314,20 +330,23 @@ class WebView2Backend final : public App::Backend, public BackendCore::Natives {
       settings->put_IsWebMessageEnabled(TRUE);
       settings->put_AreDefaultScriptDialogsEnabled(TRUE);
     }
+  }
 
-    if (config_->with_global_shell) {
-      // Only documents of our origin get the bridge; the check runs in the
-      // page because the injection itself applies to every document.
-      const std::string channel = replaced(std::string(kBridgeChannelScript), "__HANDLER_NAME__", bridge::kHandlerName);
-      const std::string api = bridge::shell_api_script(token_);
-      const std::string script = "if (window.location.origin === " + json(origin_).dump() + " && window === window.top) {\n" +
-                                 channel + "\n" + api + "\n" + std::string(bridge::kLogAddonScript) + "\n}\n";
-      w.webview->AddScriptToExecuteOnDocumentCreated(widen(script).c_str(), nullptr);
-    }
+  // Only documents of our origin get the bridge; the check runs in the page
+  // because the injection itself applies to every document.
+  void add_bridge_script(WindowRecord& w) {
+    const std::string channel = bridge::fill_placeholder(kBridgeChannelScript, "__HANDLER_NAME__", bridge::kHandlerName);
+    const std::string api = bridge::shell_api_script(core_.token());
+    const std::string script = "if (window.location.origin === " + json(origin_).dump() + " && window === window.top) {\n" +
+                               channel + "\n" + api + "\n" + std::string(bridge::kLogAddonScript) + "\n}\n";
+    w.webview->AddScriptToExecuteOnDocumentCreated(widen(script).c_str(), nullptr);
+  }
 
-    // Every request passes through here: the private origin is answered by
-    // the content server, anything else (but the development server in
-    // development builds) is refused, so nothing leaves the machine.
+  // Every request passes through here: the private origin is answered by
+  // the resolver, anything else (but the development server in development
+  // builds) is refused, so nothing leaves the machine. Navigation stays on
+  // the allow-list, and no second window opens.
+  void add_request_handlers(WindowRecord& w) {
     w.webview->AddWebResourceRequestedFilter(L"*", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
     EventRegistrationToken token{};
     w.webview->add_WebResourceRequested(
@@ -342,8 +361,7 @@ class WebView2Backend final : public App::Backend, public BackendCore::Natives {
             [this](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) -> HRESULT {
               CoTaskString uri;
               args->get_Uri(uri.out());
-              const std::string address = uri.utf8();
-              if (!is_own_address(address) && !address.starts_with("about:")) args->put_Cancel(TRUE);
+              if (!core_.may_navigate(uri.utf8())) args->put_Cancel(TRUE);
               return S_OK;
             })
             .get(),
@@ -356,11 +374,17 @@ class WebView2Backend final : public App::Backend, public BackendCore::Natives {
             })
             .get(),
         &token);
+  }
+
+  // A new document clears the window's listeners; web messages are bridge
+  // calls.
+  void add_page_handlers(WindowRecord& w) {
+    EventRegistrationToken token{};
     const std::string label = w.label;
     w.webview->add_ContentLoading(
         make_callback<ICoreWebView2ContentLoadingEventHandler>(
             [this, label](ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs*) -> HRESULT {
-              core_.events().clear_window(label);
+              core_.page_changed(label);
               return S_OK;
             })
             .get(),
@@ -375,12 +399,6 @@ class WebView2Backend final : public App::Backend, public BackendCore::Natives {
               .get(),
           &token);
     }
-
-    show_window(w.hwnd, *w.config);
-    const std::string url(w.config->url);
-    const std::string start = url.find("://") != std::string::npos ? url : origin_ + "/" + url;
-    w.webview->Navigate(widen(start).c_str());
-    return {};
   }
 
   HRESULT answer_request(ICoreWebView2WebResourceRequestedEventArgs* args) {
@@ -389,9 +407,9 @@ class WebView2Backend final : public App::Backend, public BackendCore::Natives {
     CoTaskString uri;
     request->get_Uri(uri.out());
     const std::string address = uri.utf8();
-    server::Answer answer;
+    ContentAnswer answer;
     if (auto scheme_form = to_scheme_form(address); scheme_form && origin_ == server::kHttpOrigin) {
-      answer = server::answer(*bundle_, *scheme_form);
+      answer = (*resolve_)(*scheme_form);
     } else if (is_own_address(address) || address.starts_with("data:") || address.starts_with("blob:")) {
       return S_OK;  // the development server, or a page-made address: loaded as usual
     } else {
@@ -429,20 +447,10 @@ class WebView2Backend final : public App::Backend, public BackendCore::Natives {
     args->get_WebMessageAsJson(text.out());
     const json message = json::parse(text.utf8(), nullptr, false);
     if (!message.is_object() || !message.contains("id") || !message["id"].is_number_unsigned()) return;
-    Reply answer = make_reply(label, message["id"].get<std::uint64_t>());
-    WindowRecord* window = windows_.find(label);
-    // Only the main-frame document of our own origin holds the token.
-    if (window == nullptr || !is_own_address(source.utf8())) {
-      answer(Error{std::string(bridge::kRefusedText)});
-      return;
-    }
-    Result<bridge::Call> call = bridge::decode_call(message, token_);
-    if (!call.ok()) {
-      answer(Error{call.error()});
-      return;
-    }
-    core_.route(window->label, call.value().command, std::move(call.value().args), std::move(answer),
-                is_own_address(source.utf8()));
+    const std::string page = source.utf8();
+    core_.receive_bridge_message(
+        label, page, [&] { return bridge::decode_call(message, core_.token()); },
+        make_reply(label, message["id"].get<std::uint64_t>()));
   }
 
   LRESULT handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -474,22 +482,12 @@ class WebView2Backend final : public App::Backend, public BackendCore::Natives {
         return 0;
       }
       case WM_DESTROY:
-        if (w != nullptr) on_destroy(*w);
+        if (w != nullptr) core_.window_destroyed(w->label);
         return 0;
       default:
         break;
     }
     return DefWindowProcW(hwnd, message, wparam, lparam);
-  }
-
-  void on_destroy(WindowRecord& w) {
-    w.handle->store(nullptr);
-    core_.events().clear_window(w.label);
-    if (w.controller) w.controller->Close();
-    w.webview.reset();
-    w.controller.reset();
-    w.hwnd = nullptr;
-    if (!windows_.any_open()) PostQuitMessage(0);
   }
 
   static LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -504,7 +502,7 @@ class WebView2Backend final : public App::Backend, public BackendCore::Natives {
 
   BackendCore core_;
   const AppConfig* config_ = nullptr;
-  std::optional<bundle::Bundle> bundle_;
+  const Resolver* resolve_ = nullptr;
   std::string origin_;
   HINSTANCE instance_ = nullptr;
   ComApartment com_;
@@ -513,8 +511,7 @@ class WebView2Backend final : public App::Backend, public BackendCore::Natives {
   std::shared_ptr<UiQueue> queue_;
   ComPtr<ICoreWebView2Environment> environment_;
   int pending_views_ = 0;
-  std::string setup_error_;
-  std::string token_;
+  Status web_views_ready_;  // the first failure of creating the web views
   WindowList<WindowRecord> windows_;
 };
 

@@ -15,6 +15,16 @@ std::optional<std::wstring> known_folder(REFKNOWNFOLDERID id) {
   return out;
 }
 
+std::optional<std::filesystem::path> executable_path() {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0) return std::nullopt;
+    if (n < buffer.size()) return std::filesystem::path(buffer.substr(0, n));
+    buffer.resize(buffer.size() * 2);  // truncated: try again with room
+  }
+}
+
 std::optional<std::string> base_directory(std::string_view name, std::string_view identifier) {
   namespace fs = std::filesystem;
   auto folder = [](REFKNOWNFOLDERID id, std::wstring_view tail = {}) -> std::optional<std::string> {
@@ -46,10 +56,9 @@ std::optional<std::string> base_directory(std::string_view name, std::string_vie
     return narrow(fs::path(std::wstring(buffer, n)).parent_path().wstring());
   }
   if (name == "resource" || name == "executable") {
-    wchar_t buffer[MAX_PATH];
-    const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-    if (n == 0 || n == MAX_PATH) return std::nullopt;
-    return narrow(fs::path(std::wstring(buffer, n)).parent_path().wstring());
+    const auto executable = executable_path();
+    if (!executable) return std::nullopt;
+    return narrow(executable->parent_path().wstring());
   }
   return std::nullopt;
 }

@@ -1,0 +1,226 @@
+// The flows BackendCore runs for both backends, over fake primitives and
+// without a window system: which pages reach the bridge, how an accepted
+// message is decoded and routed, the start address and navigation
+// allow-list, a new document, and the end of a window.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "server/origin.h"
+#include "shell/acl/acl.h"
+#include "shell/app.h"
+#include "shell/backend_core.h"
+#include "shell/bridge/token.h"
+
+namespace lumaroc::shell {
+
+// This program's App never runs, so it has no backend.
+std::unique_ptr<App::Backend> make_backend() { return nullptr; }
+
+namespace {
+
+using nlohmann::json;
+
+bool is_own(std::string_view address) { return server::is_under_origin(address, server::kSchemeOrigin); }
+
+// A window that only has a handle; the built-ins are not called here.
+class HandleOnlyWindow final : public BackendWindow {
+ public:
+  std::shared_ptr<std::atomic<void*>> handle = std::make_shared<std::atomic<void*>>(this);
+
+  std::shared_ptr<std::atomic<void*>> shared_handle() override { return handle; }
+  std::string title() override { return {}; }
+  bool prefers_dark_theme() override { return false; }
+  double scale_factor() override { return 1; }
+  PixelRect inner_area() override { return {}; }
+  PixelRect outer_area() override { return {}; }
+  bool flag(WindowFlag) override { return false; }
+  std::optional<MonitorInfo> current_monitor() override { return std::nullopt; }
+  std::optional<MonitorInfo> primary_monitor() override { return std::nullopt; }
+  std::vector<MonitorInfo> available_monitors() override { return {}; }
+  std::optional<MonitorInfo> monitor_at(double, double) override { return std::nullopt; }
+  PixelPoint cursor_position() override { return {}; }
+  void set_maximized(bool) override {}
+  void set_fullscreen(bool) override {}
+  void set_background(const Rgba&) override {}
+  bool has_web_view() override { return true; }
+  PixelRect web_view_area() override { return {}; }
+  void toggle_devtools() override {}
+};
+
+class FakePrimitives final : public BackendCore::BackendPrimitives {
+ public:
+  BackendWindow* window(std::string_view label) override {
+    const auto it = open.find(std::string(label));
+    return it != open.end() ? it->second : nullptr;
+  }
+  std::vector<std::string> window_labels() override {
+    std::vector<std::string> labels;
+    for (const auto& [label, window] : open) labels.push_back(label);
+    return labels;
+  }
+  void run_script(const std::string&, const std::string&) override {}
+  std::optional<std::string> base_directory(std::string_view) const override { return std::nullopt; }
+  bool is_own_address(std::string_view address) const override { return is_own(address); }
+  void release_window(const std::string& label) override {
+    released.push_back(label);
+    open.erase(label);
+  }
+  void quit() override { ++quits; }
+
+  std::map<std::string, BackendWindow*> open;
+  std::vector<std::string> released;
+  int quits = 0;
+};
+
+const AppConfig& config() {
+  static const WindowConfig window = [] {
+    WindowConfig w;
+    w.label = "main";
+    w.url = "index.html";
+    return w;
+  }();
+  static const AppConfig c = [] {
+    AppConfig a;
+    a.identifier = "com.lumaroc.test";
+    a.windows = std::span(&window, 1);
+    a.content_origin = server::kSchemeOrigin;
+    return a;
+  }();
+  return c;
+}
+
+struct Fixture {
+  Fixture() {
+    primitives.open = {{"main", &main}, {"second", &second}};
+    Builder builder;
+    builder.invoke_handler([](InvokeRequest& request, Runtime&) {
+      if (request.command != "ping") return false;
+      request.reply(json("pong@" + request.window_label));
+      return true;
+    });
+    // The content is never asked for here; a stub stands in for the server.
+    auto built = builder.build({&config(), &acl::compiled_grant(), [](std::string_view) { return ContentAnswer{}; }});
+    EXPECT_TRUE(built.ok()) << built.error();
+    app = std::move(built.value());
+    core.start(*app, [](std::function<void()> closure) {
+      closure();
+      return true;
+    }, std::string(server::kSchemeOrigin));
+  }
+
+  HandleOnlyWindow main, second;
+  FakePrimitives primitives;
+  BackendCore core{primitives};
+  std::unique_ptr<App> app;
+};
+
+TEST(BridgeAcceptance, OnlyDocumentsOfTheOwnOriginReachTheBridge) {
+  const std::pair<std::optional<std::string_view>, bool> cases[] = {
+      {"lumaroc://localhost/zh/index.html", true},
+      {"lumaroc://localhost/", true},
+      {std::nullopt, false},  // the window or its page is gone
+      {"lumaroc://localhost.example/", false},
+      {"lumaroc://localhost", false},
+      {"https://example.com/", false},
+      {"about:blank", false},
+      {"", false},
+  };
+  for (const auto& [page, accepted] : cases) {
+    EXPECT_EQ(accepts_bridge_call(page, &is_own), accepted) << page.value_or("(none)");
+  }
+}
+
+TEST(BackendCore, RefusesOtherPagesBeforeDecodingAndRoutesTheOwnOnes) {
+  Fixture f;
+  const std::string refused(bridge::kRefusedText);
+  struct Case {
+    const char* label;
+    std::optional<std::string_view> page;
+    Result<bridge::Call> decoded;
+    std::optional<json> value;  // nullopt: rejected with `error`
+    std::string error;
+    bool decodes;
+  };
+  const Case cases[] = {
+      {"main", "https://example.com/", bridge::Call{"plugin:window|is_fullscreen", json::object()}, std::nullopt,
+       refused, false},
+      {"main", std::nullopt, bridge::Call{"ping", json::object()}, std::nullopt, refused, false},
+      {"gone", "lumaroc://localhost/", bridge::Call{"ping", json::object()}, std::nullopt, refused, false},
+      {"main", "lumaroc://localhost/", Error{"bad token"}, std::nullopt, "bad token", true},
+      {"main", "lumaroc://localhost/", bridge::Call{"nope", json::object()}, std::nullopt, "Command nope not found",
+       true},
+      {"second", "lumaroc://localhost/zh/", bridge::Call{"ping", json::object()}, json("pong@second"), "", true},
+  };
+  for (const auto& c : cases) {
+    bool decoded = false;
+    std::optional<CommandResult> answer;
+    f.core.receive_bridge_message(
+        c.label, c.page,
+        [&] {
+          decoded = true;
+          return c.decoded;
+        },
+        Reply([&](CommandResult r) { answer = std::move(r); }));
+    EXPECT_EQ(decoded, c.decodes) << c.label;
+    ASSERT_TRUE(answer) << c.label;
+    if (c.value) {
+      ASSERT_TRUE(answer->ok()) << answer->error();
+      EXPECT_EQ(answer->value(), *c.value);
+    } else {
+      ASSERT_FALSE(answer->ok()) << c.label;
+      EXPECT_EQ(answer->error(), c.error);
+    }
+  }
+}
+
+TEST(BackendCore, StartAddressAndNavigationAllowList) {
+  Fixture f;
+  EXPECT_EQ(f.core.start_address("index.html"), "lumaroc://localhost/index.html");
+  EXPECT_EQ(f.core.start_address("zh/"), "lumaroc://localhost/zh/");
+  EXPECT_EQ(f.core.start_address("http://127.0.0.1:1313/"), "http://127.0.0.1:1313/");
+  const std::pair<const char*, bool> navigations[] = {
+      {"lumaroc://localhost/zh/", true},
+      {"about:blank", true},
+      {"lumaroc://localhost.example/", false},
+      {"https://example.com/", false},
+      {"", false},
+  };
+  for (const auto& [address, allowed] : navigations) EXPECT_EQ(f.core.may_navigate(address), allowed) << address;
+}
+
+TEST(BackendCore, ANewDocumentOrAClosedWindowDropsItsListenersAndTheLastWindowQuits) {
+  Fixture f;
+  const json any = {{"kind", "Any"}};
+  auto windows_reached = [&] {
+    std::vector<std::string> out;
+    for (const auto& d : f.core.events().deliveries("tick", nullptr)) out.push_back(d.window);
+    return out;
+  };
+  f.core.events().listen("main", "tick", any, 1);
+  f.core.events().listen("second", "tick", any, 2);
+  f.core.page_changed("main");
+  EXPECT_EQ(windows_reached(), std::vector<std::string>{"second"});
+
+  f.core.events().listen("main", "tick", any, 3);
+  f.core.window_destroyed("second");
+  EXPECT_EQ(f.second.handle->load(), nullptr);
+  EXPECT_NE(f.main.handle->load(), nullptr);
+  EXPECT_EQ(windows_reached(), std::vector<std::string>{"main"});
+  EXPECT_EQ(f.primitives.released, std::vector<std::string>{"second"});
+  EXPECT_EQ(f.primitives.quits, 0);
+
+  f.core.window_destroyed("main");
+  EXPECT_EQ(f.main.handle->load(), nullptr);
+  EXPECT_TRUE(windows_reached().empty());
+  EXPECT_EQ(f.primitives.quits, 1);
+}
+
+}  // namespace
+}  // namespace lumaroc::shell
