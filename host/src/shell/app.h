@@ -95,7 +95,7 @@ class App {
   std::unique_ptr<Backend> backend_;
 };
 
-// Made by the platform backend.
+// Made by the backend this build links (shell/gtk or shell/win32).
 std::unique_ptr<App::Backend> make_backend();
 
 }  // namespace lumaroc::shell

@@ -1,6 +1,6 @@
 // The WebView2 backend: event loop, the configured windows with their web
 // views on a WebView2 environment, the private origin answered by the
-// content server and the script bridge over web messages; the rest is
+// application's resolver and the script bridge over web messages; the rest is
 // BackendCore's. Needs the WebView2 SDK (see host/win32/).
 #include "shell/win32/webview2_backend.h"
 
