@@ -46,6 +46,8 @@ struct PerfectTable {
 struct Table {
   std::uint64_t hash_key;
   PerfectTable<Entry> files;
+  // The script hash list: the published scripts' hashes that the pages'
+  // script policy allows. Pages rely on it as it stands.
   std::span<const HashSource> script_hashes;
   PerfectTable<PageHashes> pages;
 };
