@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/fullscreen.h"
+#include "app/fullscreen/fullscreen.h"
 #include "platform/ui_thread.h"
 #include "platform/window_calls.h"
 

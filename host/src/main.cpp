@@ -1,4 +1,4 @@
 // The reader's entry point: everything happens in the start-up routine.
-#include "app/startup.h"
+#include "app/startup/startup.h"
 
 int main() { lumaroc::run(); }

@@ -1,6 +1,6 @@
 # The Windows reader's backend: the WebView2 backend and the executable's
-# resources. Included by host/src/CMakeLists.txt on Windows in place of the
-# GTK backend (after cmake/win32/webview2.cmake); defines
+# resources. Included by host/src/shell/CMakeLists.txt on Windows in place
+# of the GTK backend (after cmake/win32/webview2.cmake); defines
 #   lumaroc_shell_win32              the backend library (make_backend())
 #   lumaroc_win32_executable(T)      makes T a GUI-subsystem program with
 #                                    the resources compiled in.

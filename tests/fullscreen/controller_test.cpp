@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-#include "app/fullscreen.h"
+#include "app/fullscreen/fullscreen.h"
 #include "recording_window_calls.h"
 
 using namespace lumaroc;

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "app/fullscreen.h"
-#include "app/fullscreen_state.h"
+#include "app/fullscreen/fullscreen.h"
+#include "app/fullscreen/fullscreen_state.h"
 
 namespace lumaroc::testing {
 

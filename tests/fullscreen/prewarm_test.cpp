@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/prewarm_color.h"
-#include "app/prewarm.h"
+#include "app/fullscreen/prewarm_color.h"
+#include "app/fullscreen/prewarm.h"
 #include "recording_window_calls.h"
 
 using namespace lumaroc;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "desktop_support.h"
-#include "app/prewarm.h"
+#include "app/fullscreen/prewarm.h"
 #include "platform/background.h"
 #include "platform/window_calls.h"
 

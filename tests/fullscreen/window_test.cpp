@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "desktop_support.h"
-#include "app/prewarm.h"
+#include "app/fullscreen/prewarm.h"
 #include "platform/background.h"
 #include "platform/ui_thread.h"
 #include "platform/window_calls.h"

@@ -13,17 +13,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/command_dispatcher.h"
-#include "app/command_table.h"
-#include "app/fullscreen_state.h"
+#include "app/commands/command_dispatcher.h"
+#include "app/commands/command_table.h"
+#include "app/fullscreen/fullscreen_state.h"
 #include "platform/win32_api.h"
 #include "server/origin.h"
 #include "shell/acl/acl.h"
-#include "shell/backend_core.h"
+#include "shell/api/invoke.h"
+#include "shell/backend/backend_core.h"
 #include "shell/bridge/message.h"
+#include "shell/bridge/route.h"
 #include "shell/bridge/token.h"
-#include "shell/invoke.h"
-#include "shell/route.h"
 #include "support/fake_host.h"
 
 // The window calls of the fullscreen and prewarm paths: a window that keeps

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/prewarm_color.h"
+#include "app/fullscreen/prewarm_color.h"
 
 using lumaroc::ColorParse;
 using lumaroc::parse_color;

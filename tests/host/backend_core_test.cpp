@@ -14,8 +14,8 @@
 
 #include "server/origin.h"
 #include "shell/acl/acl.h"
-#include "shell/app.h"
-#include "shell/backend_core.h"
+#include "shell/api/app.h"
+#include "shell/backend/backend_core.h"
 #include "shell/bridge/token.h"
 
 namespace lumaroc::shell {

@@ -1,8 +1,8 @@
 // Invalid-arguments texts and the path built-ins, without a window.
 #include <gtest/gtest.h>
 
-#include "shell/builtins.h"
-#include "shell/command_args.h"
+#include "shell/api/command_args.h"
+#include "shell/builtins/builtins.h"
 #include "support/fake_host.h"
 
 namespace lumaroc::shell {

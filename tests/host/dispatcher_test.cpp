@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/command_dispatcher.h"
-#include "app/command_table.h"
-#include "app/fullscreen_state.h"
-#include "shell/worker_pool.h"
+#include "app/commands/command_dispatcher.h"
+#include "app/commands/command_table.h"
+#include "app/fullscreen/fullscreen_state.h"
+#include "shell/backend/worker_pool.h"
 #include "support/fake_host.h"
 
 namespace lumaroc {

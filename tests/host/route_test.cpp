@@ -7,9 +7,9 @@
 #include <string>
 
 #include "shell/acl/acl.h"
-#include "shell/command_args.h"
-#include "shell/route.h"
-#include "shell/window_context.h"
+#include "shell/api/command_args.h"
+#include "shell/backend/window_context.h"
+#include "shell/bridge/route.h"
 #include "support/fake_host.h"
 
 namespace lumaroc::shell {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/backend_core.h"
+#include "shell/backend/backend_core.h"
 
 namespace lumaroc::shell {
 namespace {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "shell/route.h"
+#include "shell/bridge/route.h"
 
 namespace lumaroc::test_support {
 

@@ -16,11 +16,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/builtins.h"
-#include "shell/event_hub.h"
-#include "shell/invoke.h"
-#include "shell/managed_state.h"
-#include "shell/worker_pool.h"
+#include "shell/api/invoke.h"
+#include "shell/api/managed_state.h"
+#include "shell/backend/worker_pool.h"
+#include "shell/builtins/builtins.h"
+#include "shell/builtins/event_hub.h"
 
 namespace lumaroc::test_support {
 

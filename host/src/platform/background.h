@@ -5,8 +5,8 @@
 #pragma once
 
 #include "platform/win32_api.h"
-#include "shell/result.h"
-#include "shell/rgba.h"
+#include "shell/api/result.h"
+#include "shell/api/rgba.h"
 
 namespace lumaroc::platform {
 

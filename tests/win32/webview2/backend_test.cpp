@@ -14,16 +14,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/command_dispatcher.h"
-#include "app/command_table.h"
-#include "app/content_resolver.h"
-#include "app/fullscreen_state.h"
+#include "app/commands/command_dispatcher.h"
+#include "app/commands/command_table.h"
+#include "app/fullscreen/fullscreen_state.h"
+#include "app/startup/content_resolver.h"
 #include "bundle/bundle.h"
 #include "bundle/packed_tables.h"
 #include "server/content_server.h"
 #include "server/origin.h"
 #include "shell/acl/acl.h"
-#include "shell/app.h"
+#include "shell/api/app.h"
 #include "shell/bridge/token.h"
 #include "shell/win32/text.h"
 #include "stand_ins.h"

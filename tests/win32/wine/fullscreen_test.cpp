@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "app/fullscreen.h"
+#include "app/fullscreen/fullscreen.h"
 #include "message_loop.h"
 
 // RECT is a global type: its operators must be global for the test macros.

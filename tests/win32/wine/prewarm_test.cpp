@@ -2,7 +2,7 @@
 // colour, read back from the screen, through the system's calls.
 #include <gtest/gtest.h>
 
-#include "app/prewarm.h"
+#include "app/fullscreen/prewarm.h"
 #include "message_loop.h"
 #include "platform/background.h"
 

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/result.h"
+#include "shell/api/result.h"
 
 namespace lumaroc::shell::bridge {
 

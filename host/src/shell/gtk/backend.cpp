@@ -13,15 +13,15 @@
 
 #include "platform/ui_thread.h"
 #include "server/origin.h"
-#include "shell/app.h"
-#include "shell/backend_core.h"
+#include "shell/api/app.h"
+#include "shell/backend/backend_core.h"
+#include "shell/backend/window_list.h"
 #include "shell/bridge/message.h"
 #include "shell/bridge/scripts.h"
 #include "shell/bridge/token.h"
 #include "shell/gtk/gobject_ptr.h"
 #include "shell/gtk/view_backdrop.h"
 #include "shell/gtk/window_record.h"
-#include "shell/window_list.h"
 
 namespace lumaroc::shell {
 namespace gtk {

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "shell/backend_window.h"
-#include "shell/config.h"
+#include "shell/api/config.h"
+#include "shell/backend/backend_window.h"
 #include "shell/gtk/reader_keys.h"
 
 namespace lumaroc::shell::gtk {

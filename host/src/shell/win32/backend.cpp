@@ -16,8 +16,9 @@
 
 #include "platform/background.h"
 #include "server/origin.h"
-#include "shell/app.h"
-#include "shell/backend_core.h"
+#include "shell/api/app.h"
+#include "shell/backend/backend_core.h"
+#include "shell/backend/window_list.h"
 #include "shell/bridge/message.h"
 #include "shell/bridge/placeholder.h"
 #include "shell/bridge/scripts.h"
@@ -30,7 +31,6 @@
 #include "shell/win32/text.h"
 #include "shell/win32/ui_queue.h"
 #include "shell/win32/win32_window.h"
-#include "shell/window_list.h"
 
 namespace lumaroc::shell {
 namespace win32 {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/config.h"
+#include "shell/api/config.h"
 
 namespace lumaroc::shell::win32 {
 

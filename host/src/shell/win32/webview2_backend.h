@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/app.h"
+#include "shell/api/app.h"
 #include "shell/win32/com_ptr.h"
 
 LUMAROC_COM_INTERFACE(ICoreWebView2);

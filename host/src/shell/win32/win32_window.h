@@ -6,8 +6,8 @@
 
 #include <windows.h>
 
-#include "shell/backend_window.h"
-#include "shell/config.h"
+#include "shell/api/config.h"
+#include "shell/backend/backend_window.h"
 
 namespace lumaroc::shell::win32 {
 
