@@ -5,5 +5,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${ROUNDS:-20}
-tests/fullscreen/run_under_x.sh build/bench/fullscreen-roundtrip "$rounds" 2>/dev/null
+tests/support/run_under_x.sh build/bench/fullscreen-roundtrip "$rounds" 2>/dev/null
 python3 bench/fullscreen_reader.py build/host/src/lumaroc "$rounds"

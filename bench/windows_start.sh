@@ -19,7 +19,7 @@ x86_64-w64-mingw32-gcc -O2 -mwindows -static -s -o "$baseline" bench/win32/minim
 export WINEPREFIX="$root/build-mingw/wineprefix" WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export LUMAROC_X_SCREEN=1920x1080x24
-"$root/tests/fullscreen/run_under_x.sh" bash -c '
+"$root/tests/support/run_under_x.sh" bash -c '
   runs=$1 reader=$2 baseline=$3
   wineserver -p  # one server for every run, so that its start is counted in none
   trap "wineserver -k" EXIT

@@ -1,0 +1,96 @@
+"""toggle_fullscreen, get_fullscreen_state and prewarm_window through the
+real reader's script bridge under Xvfb + openbox: the page's call switches
+the window to a frameless window over the whole screen and back to the
+exact frame, position and size; argument and colour errors reach the page
+as their texts; F11 does the same through the page's fullscreen client.
+
+usage: reader_fullscreen_test.py PATH/TO/lumaroc"""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "support"))
+import harness  # noqa: E402
+from harness import check, invoke, rejects, summary  # noqa: E402
+
+BINARY = sys.argv[1]
+
+
+def frame_extents(reader):
+    out = reader.display.x("xprop", "-id", reader.window, "_NET_FRAME_EXTENTS")
+    return [int(v) for v in out.split("=")[1].split(",")] if "=" in out else None
+
+
+def wait_geometry(reader, want, timeout=10):
+    deadline = time.time() + timeout
+    got = None
+    while time.time() < deadline:
+        got = (reader.geometry(), frame_extents(reader))
+        if want(*got):
+            time.sleep(0.3)  # settled: still so a moment later
+            again = (reader.geometry(), frame_extents(reader))
+            if want(*again):
+                return again
+        time.sleep(0.1)
+    raise AssertionError(f"window never reached the expected geometry; last {got}")
+
+
+def main():
+    with harness.reader_on_start_page(BINARY) as reader:
+        display = reader.display
+        screen = (0, 0, display.width, display.height)
+        before = wait_geometry(reader, lambda g, f: f is not None and any(f))
+
+        def toggle_through_the_bridge():
+            assert reader.eval(invoke("toggle_fullscreen")) is True
+            assert reader.eval(invoke("get_fullscreen_state")) is True
+            wait_geometry(reader, lambda g, f: g == screen and (f is None or not any(f)))
+            assert reader.eval(invoke("toggle_fullscreen")) is False
+            assert reader.eval(invoke("get_fullscreen_state")) is False
+            after = wait_geometry(reader, lambda g, f: (g, f) == before)
+            assert after == before, (after, before)
+
+        def flag_during_the_settle_delay():
+            # Both calls leave together; the read answers before the toggle does.
+            both = reader.eval("Promise.all([" + invoke("toggle_fullscreen") + ", "
+                               + invoke("get_fullscreen_state") + "])")
+            assert both == [True, False], both
+            both = reader.eval("Promise.all([" + invoke("toggle_fullscreen") + ", "
+                               + invoke("get_fullscreen_state") + "])")
+            assert both == [False, True], both
+            wait_geometry(reader, lambda g, f: (g, f) == before)
+
+        def prewarm_answers_and_errors():
+            assert reader.eval(invoke("prewarm_window", {"color": "#1e1e1e"})) is None
+            assert reader.eval(invoke("prewarm_window", {"color": "#fff"})) is None
+            assert rejects(reader, invoke("prewarm_window")) == (
+                "invalid args `color` for command `prewarm_window`: "
+                "command prewarm_window missing required key color")
+            assert rejects(reader, invoke("prewarm_window", {"color": 5})).startswith(
+                "invalid args `color` for command `prewarm_window`: ")
+            assert rejects(reader, invoke("prewarm_window", {"color": "transparent"})) == "不支持的颜色: transparent"
+            assert rejects(reader, invoke("prewarm_window", {"color": "#12345"})) == "无效的颜色格式: #12345"
+
+        def f11_through_the_page_client():
+            if not reader.eval("typeof window.shellToggleFullscreen === 'function'"):
+                print("     (the page has no fullscreen client yet: skipped)")
+                return
+            display.x("xdotool", "windowactivate", "--sync", reader.window)
+            display.x("xdotool", "key", "F11")
+            assert reader.wait_for("document.body.classList.contains('fsmode')", 10)
+            wait_geometry(reader, lambda g, f: g == screen and (f is None or not any(f)))
+            time.sleep(0.3)  # the client's cool-down
+            display.x("xdotool", "key", "Escape")
+            assert reader.wait_for("!document.body.classList.contains('fsmode')", 10)
+            wait_geometry(reader, lambda g, f: (g, f) == before)
+
+        check("toggle through the bridge", toggle_through_the_bridge)
+        check("flag during the settle delay", flag_during_the_settle_delay)
+        check("prewarm answers and errors", prewarm_answers_and_errors)
+        check("F11 through the page client", f11_through_the_page_client)
+    return summary()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
