@@ -13,6 +13,7 @@ import tempfile
 import json
 import time
 import traceback
+import unittest
 
 from inspector import Inspector, JsError
 
@@ -202,14 +203,11 @@ class Reader:
         return self.stderr.read().decode(errors="replace")
 
     def stop(self):
-        """Stops the reader, then checks that it printed no GLib/GTK warning."""
+        """Stops the reader, then fails if it printed a GLib/GTK warning or
+        critical."""
         self._stop()
-        check("the reader printed no GLib/GTK warning or critical",
-              lambda: self._assert_no_diagnostics())
-
-    def _assert_no_diagnostics(self):
         found = unexpected_diagnostics(self.stderr_text())
-        assert not found, "\n".join(found[:10])
+        assert not found, "the reader printed GLib/GTK warnings or criticals:\n" + "\n".join(found[:10])
 
     def _stop(self):
         if self._inspector is not None:
@@ -229,6 +227,48 @@ class Reader:
         self.home.cleanup()
 
 
+def wait_start_page(reader):
+    reader.wait_window()
+    assert reader.wait_for("location.pathname === '/zh/' && document.readyState === 'complete'", 90), \
+        "the start page did not arrive at /zh/"
+
+
+class ReaderTestCase(unittest.TestCase):
+    """The checks of one class share one reader on its start page: Xvfb with
+    openbox and the reader on it, started before the class's first check and
+    stopped after its last, when the class fails if the reader printed a
+    GLib/GTK warning or critical. A class sets `binary` (and may set
+    `reader_args`, Reader's keyword arguments)."""
+
+    binary = None
+    reader_args = {}
+
+    @classmethod
+    def setUpClass(cls):
+        cls.display = Display()
+        try:
+            cls.reader = Reader(cls.display, cls.binary, **cls.reader_args)
+        except BaseException:
+            cls.display.close()
+            raise
+        try:
+            wait_start_page(cls.reader)
+        except BaseException:
+            cls._stop_reader()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls._stop_reader()
+
+    @classmethod
+    def _stop_reader(cls):
+        try:
+            cls.reader.stop()
+        finally:
+            cls.display.close()
+
+
 @contextlib.contextmanager
 def reader_on_start_page(binary, **reader_args):
     """Xvfb with openbox and the reader on it, its window shown and the start
@@ -237,13 +277,13 @@ def reader_on_start_page(binary, **reader_args):
     display = Display()
     reader = Reader(display, binary, **reader_args)
     try:
-        reader.wait_window()
-        assert reader.wait_for("location.pathname === '/zh/' && document.readyState === 'complete'", 90), \
-            "the start page did not arrive at /zh/"
+        wait_start_page(reader)
         yield reader
     finally:
-        reader.stop()
-        display.close()
+        try:
+            reader.stop()
+        finally:
+            display.close()
 
 
 # Named checks of a desktop test script, reported as "N passed, N failed".
