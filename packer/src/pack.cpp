@@ -53,12 +53,6 @@ Digest sha256(const std::vector<std::uint8_t>& bytes) {
   return d;
 }
 
-std::uint64_t first_word(const Digest& d) {
-  std::uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v |= std::uint64_t{d[i]} << (8 * i);
-  return v;
-}
-
 std::optional<Layout> try_layout(std::uint64_t hash_key, const std::vector<std::string>& keys) {
   const auto n = static_cast<std::uint32_t>(keys.size());
   Layout layout;
@@ -170,8 +164,9 @@ std::string script_hash(const std::vector<std::uint8_t>& bytes) {
 
 Layout lay_out(const std::vector<std::string>& keys, const std::vector<std::uint8_t>& seed) {
   Digest d = sha256(seed);
+  // The hash key is the digest's first eight bytes, read little-endian.
   for (std::uint32_t attempt = 0;; ++attempt) {
-    if (auto layout = try_layout(first_word(d), keys)) return *layout;
+    if (auto layout = try_layout(bundle::detail::load_le(d.data(), 8), keys)) return *layout;
     if (attempt == 1000) throw PackError("no perfect-hash layout found (duplicate keys?)");
     std::vector<std::uint8_t> next(d.begin(), d.end());
     next.push_back(static_cast<std::uint8_t>(attempt));
