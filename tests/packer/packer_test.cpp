@@ -116,6 +116,10 @@ TEST(Packer, FailedWriteLeavesNoFile) {
   const fs::path target = d.path() / "missing-dir" / "bundle.cpp";
   EXPECT_THROW(write_atomically(target, "x"), PackError);
   EXPECT_FALSE(fs::exists(target));
+}
+
+TEST(Packer, WriteLeavesOnlyItsOutput) {
+  TempDir d;
   write_atomically(d.path() / "ok.cpp", "text");
   EXPECT_EQ(std::distance(fs::directory_iterator(d.path()), fs::directory_iterator()), 1);
 }

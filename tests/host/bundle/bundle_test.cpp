@@ -37,37 +37,51 @@ TEST(Bundle, EveryFileIsFoundByteForByte) {
   EXPECT_EQ(lumaroc::bundle::fixture_table().files.pairs.size(), (files + 4) / 5);
 }
 
-TEST(Bundle, KeysMatchExactly) {
+TEST(Bundle, NearMissesOfAKeyAreAbsent) {
   const Bundle bundle(lumaroc::bundle::fixture_table());
   for (const char* absent : {"/zh", "/zh/", "zh/index.html", "/zh/index.html/", "/ZH/INDEX.HTML",
                              "/zh/Index.html", "/zh/tags/%E8%B1%86%E7%A7%91%E6%A4%8D%E7%89%A9/index.html",
                              "", "/"})
     EXPECT_FALSE(bundle.get(absent).has_value()) << absent;
+}
+
+TEST(Bundle, ExactKeysIncludingRawUtf8AreFound) {
+  const Bundle bundle(lumaroc::bundle::fixture_table());
   EXPECT_TRUE(bundle.get("/zh/index.html").has_value());
   EXPECT_TRUE(bundle.get("/zh/tags/豆科植物/index.html").has_value());
   EXPECT_TRUE(bundle.get("/zh/cloudhub/2025-dɑhuɑng/index.html").has_value());
 }
 
-TEST(Bundle, DamagedStreamIsAbsent) {
-  const auto& original = lumaroc::bundle::fixture_table();
-  std::vector<lumaroc::bundle::Entry> slots(original.files.slots.begin(), original.files.slots.end());
-  std::vector<std::vector<std::uint8_t>> damaged;
-  for (auto& e : slots) {
-    auto& bytes = damaged.emplace_back(e.data.begin(), e.data.end());
-    if (e.key == "/zh/index.html") {
-      for (auto& b : bytes) b ^= 0x5a;
-    } else if (e.key == "/robots.txt") {
-      bytes.resize(bytes.size() / 2);  // truncated stream
+// The fixture table with /zh/index.html scrambled and /robots.txt cut short.
+class DamagedBundle : public ::testing::Test {
+ protected:
+  DamagedBundle() {
+    const auto& original = lumaroc::bundle::fixture_table();
+    slots_.assign(original.files.slots.begin(), original.files.slots.end());
+    for (auto& e : slots_) {
+      auto& bytes = damaged_.emplace_back(e.data.begin(), e.data.end());
+      if (e.key == "/zh/index.html") {
+        for (auto& b : bytes) b ^= 0x5a;
+      } else if (e.key == "/robots.txt") {
+        bytes.resize(bytes.size() / 2);  // truncated stream
+      }
+      e.data = bytes;
     }
-    e.data = bytes;
+    table_ = original;
+    table_.files.slots = slots_;
   }
-  lumaroc::bundle::Table table = original;
-  table.files.slots = slots;
-  const Bundle bundle(table);
-  EXPECT_FALSE(bundle.get("/zh/index.html").has_value());
-  EXPECT_FALSE(bundle.get("/robots.txt").has_value());
-  EXPECT_TRUE(bundle.get("/zh/404.html").has_value());
-}
+
+  std::vector<lumaroc::bundle::Entry> slots_;
+  std::vector<std::vector<std::uint8_t>> damaged_;  // what the slots' data point into
+  lumaroc::bundle::Table table_;
+  const Bundle bundle_{table_};
+};
+
+TEST_F(DamagedBundle, ScrambledStreamIsAbsent) { EXPECT_FALSE(bundle_.get("/zh/index.html").has_value()); }
+
+TEST_F(DamagedBundle, TruncatedStreamIsAbsent) { EXPECT_FALSE(bundle_.get("/robots.txt").has_value()); }
+
+TEST_F(DamagedBundle, UndamagedStreamIsStillFound) { EXPECT_TRUE(bundle_.get("/zh/404.html").has_value()); }
 
 TEST(Bundle, EmptyTableFindsNothing) {
   const lumaroc::bundle::Table empty{};

@@ -52,43 +52,86 @@ std::string decode_percent(const std::string& s) {
   return out;
 }
 
-// Every href and src of every page and every feed/sitemap location names a
-// file that the content server finds in the compiled bundle; in-page links
-// name an identifier of their page.
+// The links of a rendered page or feed: every href and src and every
+// feed/sitemap location, as written (a refresh's "0; url=" dropped).
+struct PageLinks {
+  std::string path;
+  std::set<std::string> ids;
+  std::vector<std::string> targets;
+};
+
+const std::vector<PageLinks>& page_links() {
+  static const std::vector<PageLinks> pages = [] {
+    const std::regex link(R"re((?:href|src)="([^"]*)"|(?:content="|<loc>|<link>)(/[^"<]*|0; url=[^"]*)["<])re");
+    const std::regex id(R"re(\bid="([^"]*)")re");
+    std::vector<PageLinks> out;
+    for (const auto& [path, body] : generated().tree) {
+      if (!is_html(path) && !path.ends_with(".xml")) continue;
+      auto& page = out.emplace_back();
+      page.path = path;
+      for (std::sregex_iterator it(body.begin(), body.end(), id), end; it != end; ++it) page.ids.insert((*it)[1]);
+      for (std::sregex_iterator it(body.begin(), body.end(), link), end; it != end; ++it) {
+        std::string target = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
+        if (target.starts_with("0; url=")) target = target.substr(7);
+        page.targets.push_back(std::move(target));
+      }
+    }
+    return out;
+  }();
+  return pages;
+}
+
+// In-page links name an identifier of their page.
+TEST(LiveSite, InPageLinksNameAnIdentifierOfTheirPage) {
+  int fragments = 0;
+  for (const auto& page : page_links()) {
+    for (const auto& target : page.targets) {
+      if (!target.starts_with("#")) continue;
+      ++fragments;
+      if (target != "#top") {
+        EXPECT_TRUE(page.ids.count(decode_percent(target.substr(1)))) << page.path << " " << target;
+      }
+    }
+  }
+  EXPECT_GT(fragments, 200);
+}
+
+// The address a link of `page` names, or "" for in-page links and meta
+// contents that are not addresses.
+std::string address_of(const PageLinks& page, const std::string& target) {
+  if (target.starts_with("#")) return "";
+  if (target == "../index.json") return "/" + page.path.substr(0, page.path.find('/')) + "/index.json";
+  return target.starts_with("/") ? target : "";
+}
+
+TEST(LiveSite, LinksAreAsciiWithUpperCaseEscapes) {
+  const std::regex lower("%[0-9A-F]?[a-f]");
+  for (const auto& page : page_links()) {
+    for (const auto& written : page.targets) {
+      const auto target = address_of(page, written);
+      for (unsigned char c : target) ASSERT_LT(c, 0x80) << page.path << ": raw non-ASCII in " << target;
+      if (target.find("%") != std::string::npos) {
+        EXPECT_FALSE(std::regex_search(target, lower)) << page.path << ": lower-case escape in " << target;
+      }
+    }
+  }
+}
+
+// Every address a link names is a file that the content server finds in the
+// compiled bundle.
 TEST(LiveSite, LinksResolveThroughTheContentServer) {
-  const auto& g = generated();
   const bundle::Bundle bundle(bundle::compiled_table());
   const auto root = server::answer(bundle, std::string(server::kSchemeOrigin) + "/");
   const std::set<std::string> no_file = {"/favicon.ico", "/favicon-16x16.png", "/favicon-32x32.png",
                                          "/apple-touch-icon.png", "/safari-pinned-tab.svg"};
   // Files that a later build step adds to the tree.
   const std::vector<std::string> later = {"/katex/", "/js/katex", "/pagefind/", "/js/shell-fullscreen.js"};
-  const std::regex link(R"re((?:href|src)="([^"]*)"|(?:content="|<loc>|<link>)(/[^"<]*|0; url=[^"]*)["<])re");
-  const std::regex id(R"re(\bid="([^"]*)")re");
   std::set<std::string> checked;
-  int links = 0, fragments = 0;
-  for (const auto& [path, body] : g.tree) {
-    if (!is_html(path) && !path.ends_with(".xml")) continue;
-    std::set<std::string> ids;
-    for (std::sregex_iterator it(body.begin(), body.end(), id), end; it != end; ++it) ids.insert((*it)[1]);
-    for (std::sregex_iterator it(body.begin(), body.end(), link), end; it != end; ++it) {
-      std::string target = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
-      if (target.starts_with("0; url=")) target = target.substr(7);
-      if (target.starts_with("#")) {
-        ++fragments;
-        if (target != "#top") {
-          EXPECT_TRUE(ids.count(decode_percent(target.substr(1)))) << path << " " << target;
-        }
-        continue;
-      }
-      if (target == "../index.json") target = "/" + path.substr(0, path.find('/')) + "/index.json";
-      if (!target.starts_with("/")) continue;  // meta contents that are not addresses
-      for (unsigned char c : target) ASSERT_LT(c, 0x80) << path << ": raw non-ASCII in " << target;
-      if (target.find("%") != std::string::npos) {
-        const std::regex lower("%[0-9A-F]?[a-f]");
-        EXPECT_FALSE(std::regex_search(target, lower)) << path << ": lower-case escape in " << target;
-      }
-      if (no_file.count(target)) continue;
+  int links = 0;
+  for (const auto& page : page_links()) {
+    for (const auto& written : page.targets) {
+      const auto target = address_of(page, written);
+      if (target.empty() || no_file.count(target)) continue;
       bool skip = false;
       for (const auto& l : later) skip = skip || target.starts_with(l);
       if (skip || !checked.insert(target).second) continue;
@@ -96,12 +139,11 @@ TEST(LiveSite, LinksResolveThroughTheContentServer) {
       const auto a = server::answer(bundle, std::string(server::kSchemeOrigin) + target);
       EXPECT_EQ(a.status, 200) << target;
       if (target != "/" && target != "/index.html") {
-        EXPECT_FALSE(a.body == root.body) << path << " links " << target << ", which names no file";
+        EXPECT_FALSE(a.body == root.body) << page.path << " links " << target << ", which names no file";
       }
     }
   }
   EXPECT_GT(links, 250);
-  EXPECT_GT(fragments, 200);
 }
 
 // ---- the sections a monograph's provenance names ----

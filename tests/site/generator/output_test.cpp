@@ -84,6 +84,9 @@ TEST(Output, PageAndFileCounts) {
   EXPECT_EQ(feeds_tw, 40);
   EXPECT_EQ(sitemaps, 3);
   EXPECT_EQ(json, 2);
+}
+
+TEST(Output, RobotsTxtAllowsEverythingAndNamesTheSitemap) {
   EXPECT_EQ(file("robots.txt"), "User-agent: *\nDisallow:\nSitemap: /sitemap.xml\n");
 }
 
@@ -97,6 +100,9 @@ TEST(Output, PagesWhereTheSiteMapPutsThem) {
       "zh-tw/instructions/index.html", "zh/index.json",
   };
   for (const char* p : present) EXPECT_FALSE(file(p).empty()) << p;
+}
+
+TEST(Output, NoPagesWhereTheSiteMapPutsNone) {
   const char* absent[] = {
       "zh/cloudhub/01/2025/1/03/03-02/page/3/index.html", "zh/series/中国药典2025/page/3/index.html",
       "zh-tw/cloudhub/01/2025/1/03/03-02/page/2/index.html", "zh-tw/cloudhub/2025-renshen/index.html",
@@ -104,6 +110,9 @@ TEST(Output, PagesWhereTheSiteMapPutsThem) {
       "zh/cloudhub/01/2025/1/03/03-02/page/2/index.xml",
   };
   for (const char* p : absent) EXPECT_TRUE(file(p).empty()) << p;
+}
+
+TEST(Output, FirstPageAliasRedirectsToTheList) {
   const auto& alias = file("zh/cloudhub/01/2025/1/03/03-02/page/1/index.html");
   EXPECT_NE(alias.find("content=\"0; url=/zh/cloudhub/01/2025/1/03/03-02/\""), std::string::npos);
 }
@@ -267,25 +276,37 @@ TEST(Output, DocumentContractOnEveryPageKind) {
     EXPECT_LT(top_link, client);
     EXPECT_LT(client, p.find("</body>"));
   }
+}
+
+TEST(Output, MonographPageHasTheTocAndAnchoredHeadings) {
   const auto& mono = file("zh/cloudhub/2025-gɑnqi/index.html");
   EXPECT_NE(mono.find("<details class=\"toc\">\n<summary accesskey=\"c\" title=\"(Alt + C)\"><span class=\"title\">目录</span>"),
             std::string::npos);
   EXPECT_NE(mono.find("<h3 id=\"性状\">【性状】<a hidden class=\"anchor\" aria-hidden=\"true\" href=\"#性状\">#</a></h3>"),
             std::string::npos);
+}
+
+TEST(Output, SearchPageHasTheSearchBoxAndLinksItsTwin) {
   EXPECT_NE(file("zh-tw/search/index.html").find("<div id=\"search\" class=\"searchbox\"></div>"), std::string::npos);
   EXPECT_NE(file("zh-tw/search/index.html").find("<a href=\"/zh/search/\">简体</a>"), std::string::npos);
+}
+
+TEST(Output, NotFoundPageShowsTheCodeAndItsTitle) {
   EXPECT_NE(file("zh/404.html").find("<div class=\"not-found\">404</div>"), std::string::npos);
   EXPECT_NE(file("zh/404.html").find("<title>404 Page not found | MIRODANE ZURAZE</title>"), std::string::npos);
 }
 
-TEST(Output, ListsFeedsAndIndexes) {
+TEST(Output, SecondListPageIsCurrentAndLast) {
   const auto& p2 = file("zh/cloudhub/01/2025/1/03/03-02/page/2/index.html");
   EXPECT_NE(p2.find("<title>二画 | MIRODANE ZURAZE</title>"), std::string::npos);
   EXPECT_NE(p2.find("<span class=\"page-number current\" aria-current=\"page\">2</span>"), std::string::npos);
   EXPECT_EQ(p2.find("aria-label=\"Page 3\""), std::string::npos);
-  // The tags feed: newest first, terms of the same date in pinyin order (干漆's
-  // three tags come in the reverse of its head's order; 菊科植物 would sort
-  // before the stroke tags in pinyin but is among the oldest).
+}
+
+// The tags feed: newest first, terms of the same date in pinyin order (干漆's
+// three tags come in the reverse of its head's order; 菊科植物 would sort
+// before the stroke tags in pinyin but is among the oldest).
+TEST(Output, TagsFeedNewestFirstThenPinyin) {
   const auto& tags = file("zh/tags/index.xml");
   std::vector<std::string> items;
   const std::regex item("<item>\n<title>([^<]*)</title>");
@@ -296,19 +317,32 @@ TEST(Output, ListsFeedsAndIndexes) {
       "五加科植物", "人工制品", "木兰科植物", "桃金娘科植物",       // 06-12, 06-10, 06-09, 06-08
       "菊科植物", "中国药典2025-一部-药材和饮片-一画"};             // 06-07
   EXPECT_EQ(items, newest_first);
+}
+
+TEST(Output, HomeFeedIsDatedByItsNewestItemAndUndatedItemsByYearOne) {
   const auto& home = file("zh/index.xml");
   EXPECT_NE(home.find("<lastBuildDate>Fri, 14 Jun 2002 08:00:00 +0800</lastBuildDate>"), std::string::npos);
   EXPECT_NE(home.find("<pubDate>Mon, 01 Jan 0001 00:00:00 +0000</pubDate>"), std::string::npos);
+}
+
+TEST(Output, FeedOfASectionWithoutItemsHasNoBuildDate) {
   EXPECT_EQ(file("zh/cloudhub/index.xml").find("<item>"), std::string::npos);
   EXPECT_EQ(file("zh/cloudhub/index.xml").find("lastBuildDate"), std::string::npos);
+}
+
+TEST(Output, SitemapDatesListPagesAndLeavesOutPagersAndNotFound) {
   const auto& sitemap = file("zh/sitemap.xml");
   EXPECT_NE(sitemap.find("<loc>/zh/cloudhub/01/2025/1/03/03-02/</loc>\n<lastmod>2002-06-13T08:00:00+08:00</lastmod>"),
             std::string::npos);
   EXPECT_EQ(sitemap.find("page/2"), std::string::npos);
   EXPECT_EQ(sitemap.find("404"), std::string::npos);
+}
+
+TEST(Output, JsonIndexEscapesAmpersands) { EXPECT_NE(file("zh/index.json").find("↑\\u0026↓"), std::string::npos); }
+
+// The JSON index and the page's JSON-LD carry the same plain text.
+TEST(Output, JsonIndexCarriesTheMonographsPlainText) {
   const auto& json = file("zh/index.json");
-  EXPECT_NE(json.find("↑\\u0026↓"), std::string::npos);
-  // The JSON index and the page's JSON-LD carry the same plain text.
   const auto& m = generated().site.languages[0].monographs[0];
   EXPECT_NE(json.find(nlohmann::json(m.plain).dump()), std::string::npos);
 }

@@ -45,10 +45,13 @@ TEST(HeadingId, DropsPunctuationAndSymbolsKeepsLettersAndDigits) {
   EXPECT_EQ(heading_id("快捷键"), "快捷键");
 }
 
-TEST(Encoding, LinksUpperCaseFragmentsLowerCaseAsciiKept) {
+TEST(Encoding, LinksEscapeInUpperCaseAndKeepAscii) {
   EXPECT_EQ(encode_link("/zh/cloudhub/2025-dɑhuɑng/"), "/zh/cloudhub/2025-d%C9%91hu%C9%91ng/");
   EXPECT_EQ(encode_link("/zh/tags/菊科植物/"), "/zh/tags/%E8%8F%8A%E7%A7%91%E6%A4%8D%E7%89%A9/");
   EXPECT_EQ(encode_link("/zh/"), "/zh/");
+}
+
+TEST(Encoding, FragmentsEscapeInLowerCaseAndKeepAscii) {
   EXPECT_EQ(encode_fragment(heading_id("【性状】")), "%e6%80%a7%e7%8a%b6");
   EXPECT_EQ(encode_fragment("2002-七月"), "2002-%e4%b8%83%e6%9c%88");
 }
@@ -61,11 +64,13 @@ TEST(WordCount, AsciiPiecesCountOnceOtherPiecesPerCharacter) {
   EXPECT_EQ(word_count("【性状】 本品\n$\\ce{C27H30O16}$"), 7u);
 }
 
-// Ill-formed UTF-8 reads by the strict rules: an overlong form is no letter
-// of a heading identifier, and a cut-off character counts as one character.
-TEST(TextRules, IllFormedUtf8ReadByStrictRules) {
-  EXPECT_EQ(heading_id("A\xC1\x81"), "A");          // overlong "A"
-  EXPECT_EQ(word_count("本\xE6\x9C"), 2u);           // 本 and the first two bytes of 本
+// Ill-formed UTF-8 reads by the strict rules.
+TEST(TextRules, OverlongFormIsNoLetterOfAHeadingId) {
+  EXPECT_EQ(heading_id("A\xC1\x81"), "A");  // overlong "A"
+}
+
+TEST(TextRules, CutOffCharacterCountsAsOneCharacter) {
+  EXPECT_EQ(word_count("本\xE6\x9C"), 2u);  // 本 and the first two bytes of 本
   EXPECT_EQ(word_count("\xF0\x9F\x98 ok"), 2u);
 }
 
@@ -136,18 +141,24 @@ TEST(ReduceMath, KeepsFormulaContent) {
   EXPECT_EQ(reduce_math("no math"), "no math");
 }
 
-TEST(Dates, FeedAndIsoForms) {
-  const Date d{2002, 6, 7, 8, 0, 0, 480};
-  EXPECT_EQ(rfc1123(d), "Fri, 07 Jun 2002 08:00:00 +0800");
+const Date kJune7{2002, 6, 7, 8, 0, 0, 480};
+
+TEST(Dates, FeedFormIsRfc1123WithYearOneForNoDate) {
+  EXPECT_EQ(rfc1123(kJune7), "Fri, 07 Jun 2002 08:00:00 +0800");
   EXPECT_EQ(rfc1123(Date{2002, 7, 7, 8, 0, 0, 480}), "Sun, 07 Jul 2002 08:00:00 +0800");
   EXPECT_EQ(rfc1123(std::nullopt), "Mon, 01 Jan 0001 00:00:00 +0000");
-  EXPECT_EQ(iso8601(d), "2002-06-07T08:00:00+08:00");
-  EXPECT_EQ(iso8601(std::nullopt), "0001-01-01T00:00:00Z");
-  EXPECT_EQ(long_form(d), "2002-06-07 08:00:00 +0800 CST");
-  EXPECT_EQ(chinese_form(d), "2002年06月07日");
 }
 
-TEST(Collation, PinyinForZhStrokeForZhTw) {
+TEST(Dates, IsoFormIsIso8601WithYearOneForNoDate) {
+  EXPECT_EQ(iso8601(kJune7), "2002-06-07T08:00:00+08:00");
+  EXPECT_EQ(iso8601(std::nullopt), "0001-01-01T00:00:00Z");
+}
+
+TEST(Dates, LongFormNamesTheZone) { EXPECT_EQ(long_form(kJune7), "2002-06-07 08:00:00 +0800 CST"); }
+
+TEST(Dates, ChineseFormIsYearMonthDay) { EXPECT_EQ(chinese_form(kJune7), "2002年06月07日"); }
+
+TEST(Collation, ZhSortsByPinyin) {
   auto zh = Collator::open("zh");
   ASSERT_TRUE(zh);
   std::vector<std::string> tags = {"中国药典2025-一部-药材和饮片-一画", "芸香科植物", "百合科植物",
@@ -159,6 +170,9 @@ TEST(Collation, PinyinForZhStrokeForZhTw) {
                                          "中国药典2025-一部-药材和饮片-三画",
                                          "中国药典2025-一部-药材和饮片-一画"};
   EXPECT_EQ(tags, want);
+}
+
+TEST(Collation, ZhTwSortsByStroke) {
   auto tw = Collator::open("zh@collation=stroke");
   ASSERT_TRUE(tw);
   std::vector<std::string> tw_tags = {"菊科植物", "中國藥典2025-一部-藥材和飲片-一畫"};

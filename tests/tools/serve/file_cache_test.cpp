@@ -82,39 +82,38 @@ TEST(FileCache, NoRootFileGivesTheSameErrorAnswer) {
   EXPECT_EQ(*got.body, want.body);
 }
 
-TEST(FileCache, KeptFilesAreDecodedOnceAndTheBoundHolds) {
+TEST(FileCache, WithRoomForEverythingASecondRoundDecodesNothing) {
   const auto entries = fixture().entries();
-  {
-    // Room for everything: a second round decodes nothing.
-    FileCache cache(fixture(), total_bytes());
-    for (int round = 0; round < 2; ++round)
-      for (const auto& e : entries) ASSERT_NE(cache.read(e.key), nullptr);
-    EXPECT_EQ(cache.decodes(), entries.size());
-    EXPECT_EQ(cache.held_bytes(), total_bytes());
-  }
-  {
-    // No room: every read decodes, nothing is held, the answers still come.
-    FileCache cache(fixture(), 0);
-    for (int round = 0; round < 2; ++round)
-      for (const auto& e : entries) EXPECT_EQ(cache.read(e.key)->size(), e.size);
-    EXPECT_EQ(cache.decodes(), 2 * entries.size());
-    EXPECT_EQ(cache.held_bytes(), 0u);
-  }
-  {
-    // Room for the largest file only: it stays while it is read again, and
-    // the bound holds after every read.
-    const auto& largest = *std::max_element(entries.begin(), entries.end(),
-                                            [](const auto& a, const auto& b) { return a.size < b.size; });
-    FileCache cache(fixture(), largest.size);
-    for (int i = 0; i < 3; ++i) ASSERT_NE(cache.read(largest.key), nullptr);
-    EXPECT_EQ(cache.decodes(), 1u);
-    for (const auto& e : entries) {
-      ASSERT_NE(cache.read(e.key), nullptr);
-      EXPECT_LE(cache.held_bytes(), cache.limit());
-    }
-  }
-  EXPECT_EQ(FileCache(fixture(), 1024).read("/no/such/file"), nullptr);
+  FileCache cache(fixture(), total_bytes());
+  for (int round = 0; round < 2; ++round)
+    for (const auto& e : entries) ASSERT_NE(cache.read(e.key), nullptr);
+  EXPECT_EQ(cache.decodes(), entries.size());
+  EXPECT_EQ(cache.held_bytes(), total_bytes());
 }
+
+TEST(FileCache, WithNoRoomEveryReadDecodesAndNothingIsHeld) {
+  const auto entries = fixture().entries();
+  FileCache cache(fixture(), 0);
+  for (int round = 0; round < 2; ++round)
+    for (const auto& e : entries) EXPECT_EQ(cache.read(e.key)->size(), e.size);
+  EXPECT_EQ(cache.decodes(), 2 * entries.size());
+  EXPECT_EQ(cache.held_bytes(), 0u);
+}
+
+TEST(FileCache, WithRoomForTheLargestFileItStaysAndTheBoundHolds) {
+  const auto entries = fixture().entries();
+  const auto& largest = *std::max_element(entries.begin(), entries.end(),
+                                          [](const auto& a, const auto& b) { return a.size < b.size; });
+  FileCache cache(fixture(), largest.size);
+  for (int i = 0; i < 3; ++i) ASSERT_NE(cache.read(largest.key), nullptr);
+  EXPECT_EQ(cache.decodes(), 1u);
+  for (const auto& e : entries) {
+    ASSERT_NE(cache.read(e.key), nullptr);
+    EXPECT_LE(cache.held_bytes(), cache.limit());
+  }
+}
+
+TEST(FileCache, MissingFileReadsAsNothing) { EXPECT_EQ(FileCache(fixture(), 1024).read("/no/such/file"), nullptr); }
 
 TEST(FileCache, ThreadsReadingAtOnceGetTheBundlesBytes) {
   const auto entries = fixture().entries();
