@@ -53,7 +53,7 @@ shell::InvokeRequest request(const std::string& command, json args, shell::Reply
   return shell::InvokeRequest{command, std::move(args), "main", std::move(reply)};
 }
 
-TEST(Dispatcher, TakesExactNamesOnlyAndAnswersUiRowsAtOnce) {
+TEST(Dispatcher, AnswersUiRowsInsideTheCall) {
   HostWithPool runtime;
   Answers answers;
   {
@@ -63,33 +63,45 @@ TEST(Dispatcher, TakesExactNamesOnlyAndAnswersUiRowsAtOnce) {
   ASSERT_EQ(answers.got.size(), 1u);  // answered before the dispatcher returned
   ASSERT_TRUE(answers.got[0].second.ok());
   EXPECT_EQ(answers.got[0].second.value(), json(false));
+  EXPECT_EQ(runtime.spawned, 0);
+}
 
+TEST(Dispatcher, TakesExactNamesOnly) {
+  HostWithPool runtime;
+  Answers answers;
   for (const char* name : {"Get_fullscreen_state", "get_fullscreen_state ", "get_fullscreen", "nope", ""}) {
     auto r = request(name, json::object(), answers.reply_for(2));
     EXPECT_FALSE(dispatch_command(host_commands(), r, runtime)) << name;
     EXPECT_EQ(r.command, name);  // left untouched for the framework's answer
   }
-  EXPECT_EQ(shell::not_found_text("Get_fullscreen_state"), "Command Get_fullscreen_state not found");
   EXPECT_EQ(runtime.spawned, 0);
 }
 
-TEST(Dispatcher, ReadsTheFlagUnderTheMutexAndReportsPoison) {
+TEST(Dispatcher, TheNotFoundTextNamesTheCommand) {
+  EXPECT_EQ(shell::not_found_text("Get_fullscreen_state"), "Command Get_fullscreen_state not found");
+}
+
+TEST(Dispatcher, ReadsTheFlagUnderTheMutex) {
   HostWithPool runtime;
   (*runtime.managed.get<FullscreenStateMutex>().lock())->is_fullscreen = true;
   Answers answers;
   auto r = request("get_fullscreen_state", json::object(), answers.reply_for(1));
   dispatch_command(host_commands(), r, runtime);
   EXPECT_EQ(answers.got.at(0).second.value(), json(true));
+}
 
+TEST(Dispatcher, ReportsAPoisonedFlagMutex) {
+  HostWithPool runtime;
   try {
     auto guard = runtime.managed.get<FullscreenStateMutex>().lock();
     throw std::runtime_error("a holder fails");
   } catch (const std::runtime_error&) {
   }
-  auto r2 = request("get_fullscreen_state", json::object(), answers.reply_for(2));
-  dispatch_command(host_commands(), r2, runtime);
-  ASSERT_FALSE(answers.got.at(1).second.ok());
-  EXPECT_EQ(answers.got.at(1).second.error(), "poisoned lock: another task failed inside");
+  Answers answers;
+  auto r = request("get_fullscreen_state", json::object(), answers.reply_for(1));
+  dispatch_command(host_commands(), r, runtime);
+  ASSERT_FALSE(answers.got.at(0).second.ok());
+  EXPECT_EQ(answers.got.at(0).second.error(), "poisoned lock: another task failed inside");
 }
 
 // A worker row that answers its argument; call 0 first waits until call 1
@@ -131,9 +143,13 @@ TEST(Dispatcher, MovesWorkerRowsOntoThePoolAndAnswersEachCallOnce) {
   }
 }
 
-TEST(WorkerPool, AWaitingTaskHoldsUpNoOtherAndThreadsStartOnFirstUse) {
+TEST(WorkerPool, StartsNoThreadBeforeItsFirstTask) {
   shell::WorkerPool pool;
   EXPECT_EQ(pool.thread_count(), 0u);
+}
+
+TEST(WorkerPool, AWaitingTaskHoldsUpNoOther) {
+  shell::WorkerPool pool;
   std::promise<void> released;
   std::shared_future<void> gate = released.get_future().share();
   std::promise<void> second_ran;
@@ -143,7 +159,7 @@ TEST(WorkerPool, AWaitingTaskHoldsUpNoOtherAndThreadsStartOnFirstUse) {
   released.set_value();
 }
 
-TEST(Reply, AnswersOnceAndDroppedCallsStillGetAnAnswer) {
+TEST(Reply, CopiesCalledOnTwoThreadsAnswerOnce) {
   Answers answers;
   {
     shell::Reply reply = answers.reply_for(1);
@@ -153,10 +169,15 @@ TEST(Reply, AnswersOnceAndDroppedCallsStillGetAnAnswer) {
     a.join();
     b.join();
   }
-  { shell::Reply dropped = answers.reply_for(2); }
-  ASSERT_EQ(answers.got.size(), 2u);
+  ASSERT_EQ(answers.got.size(), 1u);
   EXPECT_TRUE(answers.got[0].second.ok());
-  EXPECT_EQ(answers.got[1].second.error(), shell::Reply::kDroppedText);
+}
+
+TEST(Reply, ADroppedCallStillGetsAnAnswer) {
+  Answers answers;
+  { shell::Reply dropped = answers.reply_for(2); }
+  ASSERT_EQ(answers.got.size(), 1u);
+  EXPECT_EQ(answers.got[0].second.error(), shell::Reply::kDroppedText);
 }
 
 }  // namespace

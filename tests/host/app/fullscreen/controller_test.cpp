@@ -76,6 +76,28 @@ class Controller : public ::testing::Test {
     return toggle_fullscreen(recording_window_calls(), hwnd, state, runtime);
   }
 
+  // Enters fullscreen as the set-up of a test about leaving it, then clears
+  // the log of calls.
+  void enter() {
+    auto entered = toggle();
+    ASSERT_TRUE(entered.ok()) << entered.error();
+    ASSERT_TRUE(entered.value());
+    recorded().log.clear();
+  }
+
+  // A settle-delay probe: notes the flag as "old value" or "new value", then
+  // the answer of an overlapping toggle, which must make no window call.
+  std::function<void()> record_flag_and_overlap(std::vector<std::string>& seen) {
+    return [this, &seen] {
+      auto flag = get_fullscreen_state(state);
+      seen.push_back(flag.ok() && !flag.value() ? "old value" : "new value");
+      const auto calls_before = recorded().log.size();
+      auto overlapping = toggle();
+      seen.push_back(overlapping.ok() ? "taken" : overlapping.error());
+      EXPECT_EQ(recorded().log.size(), calls_before);  // the refused toggle made no call
+    };
+  }
+
   FullscreenState snapshot() { return **state.lock(); }
 
   FullscreenStateMutex state;
@@ -84,7 +106,7 @@ class Controller : public ::testing::Test {
   std::function<void()> during_delay;
 };
 
-TEST_F(Controller, EntryThenExitMakeTheExactCallsAndRestoreWhatWasSaved) {
+TEST_F(Controller, EntryMakesTheExactCallsAndSavesTheWindow) {
   auto first = toggle();
   ASSERT_TRUE(first.ok()) << first.error();
   EXPECT_TRUE(first.value());
@@ -96,13 +118,15 @@ TEST_F(Controller, EntryThenExitMakeTheExactCallsAndRestoreWhatWasSaved) {
   ASSERT_TRUE(s.saved_placement.has_value());
   EXPECT_EQ(s.saved_placement->show_cmd, 3u);
   EXPECT_EQ(s.saved_placement->normal_position.left, -1700);
+}
 
-  recorded().log.clear();
+TEST_F(Controller, ExitMakesTheExactCallsAndRestoresWhatWasSaved) {
+  ASSERT_NO_FATAL_FAILURE(enter());
   auto second = toggle();
   ASSERT_TRUE(second.ok()) << second.error();
   EXPECT_FALSE(second.value());
   EXPECT_EQ(recorded().log, kExitCalls);
-  s = snapshot();
+  FullscreenState s = snapshot();
   EXPECT_FALSE(s.is_fullscreen);
   EXPECT_FALSE(s.saved_style || s.saved_ex_style || s.saved_placement);
 
@@ -111,7 +135,7 @@ TEST_F(Controller, EntryThenExitMakeTheExactCallsAndRestoreWhatWasSaved) {
   EXPECT_THAT(sleeps, ElementsAre(std::chrono::milliseconds(80), std::chrono::milliseconds(80)));
 }
 
-TEST_F(Controller, FailingWindowCallsAreIgnored) {
+TEST_F(Controller, FailingWindowCallsAreIgnoredOnEntry) {
   recorded().fail_all = true;
   auto first = toggle();
   ASSERT_TRUE(first.ok());
@@ -127,32 +151,32 @@ TEST_F(Controller, FailingWindowCallsAreIgnored) {
   ASSERT_TRUE(s.saved_placement.has_value());
   EXPECT_EQ(s.saved_placement->length, 44u);
   EXPECT_EQ(s.saved_placement->show_cmd, 0u);
+}
 
-  recorded().log.clear();
+TEST_F(Controller, FailingWindowCallsAreIgnoredOnExit) {
+  recorded().fail_all = true;
+  ASSERT_NO_FATAL_FAILURE(enter());
   auto second = toggle();
   ASSERT_TRUE(second.ok());
   EXPECT_FALSE(second.value());
   EXPECT_EQ(recorded().log.size(), kExitCalls.size());
 }
 
-TEST_F(Controller, TheFlagChangesOnlyAfterTheSettleDelayAndAnOverlappingToggleIsRefused) {
+TEST_F(Controller, EntryChangesTheFlagOnlyAfterTheSettleDelayAndRefusesAnOverlappingToggle) {
   std::vector<std::string> seen;
-  during_delay = [&] {
-    auto flag = get_fullscreen_state(state);
-    seen.push_back(flag.ok() && !flag.value() ? "old value" : "new value");
-    const auto calls_before = recorded().log.size();
-    auto overlapping = toggle();
-    seen.push_back(overlapping.ok() ? "taken" : overlapping.error());
-    EXPECT_EQ(recorded().log.size(), calls_before);  // the refused toggle made no call
-  };
+  during_delay = record_flag_and_overlap(seen);
   auto first = toggle();
   ASSERT_TRUE(first.ok());
   EXPECT_THAT(seen, ElementsAre("old value", std::string(kSwitchBusy)));
   auto after = get_fullscreen_state(state);
   ASSERT_TRUE(after.ok());
   EXPECT_TRUE(after.value());
+}
 
-  seen.clear();
+TEST_F(Controller, ExitRefusesAnOverlappingToggle) {
+  ASSERT_NO_FATAL_FAILURE(enter());
+  std::vector<std::string> seen;
+  during_delay = record_flag_and_overlap(seen);
   auto second = toggle();  // leaving: the flag stays true during the delay
   ASSERT_TRUE(second.ok());
   EXPECT_FALSE(second.value());
@@ -215,45 +239,57 @@ TEST_F(Controller, AFailureInsideTheLockedHalfPoisonsTheState) {
 
 // The handler against a command context: the locked half goes through
 // run_on_ui (post_to_ui), the delay through sleep_for, the answer is JSON.
-TEST(ToggleCommand, AnswersThroughTheCommandContext) {
-  recorded() = {};
+class ToggleCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    recorded() = {};
+    managed.manage<FullscreenStateMutex>();
+    context.window_label = "main";
+    context.managed = &managed;
+    context.native_window = [this]() -> shell::Result<void*> {
+      if (!handle_ok) return shell::Error{"no window"};
+      return recorded().hwnd;
+    };
+    context.sleep_for = [](std::chrono::milliseconds) {};
+    context.post_to_ui = [this](std::function<void()> fn) {
+      ++posts;
+      recorded().inside_ui = true;
+      fn();
+      recorded().inside_ui = false;
+    };
+  }
+
+  shell::CommandResult run() { return toggle_fullscreen_command_with(recording_window_calls(), context); }
+
   shell::ManagedState managed;
-  managed.manage<FullscreenStateMutex>();
   int posts = 0;
   bool handle_ok = true;
   shell::CommandContext context;
-  context.window_label = "main";
-  context.managed = &managed;
-  context.native_window = [&]() -> shell::Result<void*> {
-    if (!handle_ok) return shell::Error{"no window"};
-    return recorded().hwnd;
-  };
-  context.sleep_for = [](std::chrono::milliseconds) {};
-  context.post_to_ui = [&](std::function<void()> fn) {
-    ++posts;
-    recorded().inside_ui = true;
-    fn();
-    recorded().inside_ui = false;
-  };
-  auto on = toggle_fullscreen_command_with(recording_window_calls(), context);
+};
+
+TEST_F(ToggleCommand, AnswersThroughTheCommandContext) {
+  auto on = run();
   ASSERT_TRUE(on.ok());
   EXPECT_EQ(on.value(), nlohmann::json(true));
   EXPECT_TRUE(get_fullscreen_state(managed.get<FullscreenStateMutex>()).value());
-  auto off = toggle_fullscreen_command_with(recording_window_calls(), context);
+  auto off = run();
   ASSERT_TRUE(off.ok());
   EXPECT_EQ(off.value(), nlohmann::json(false));
   EXPECT_EQ(posts, 2);
   for (const auto& line : recorded().log) EXPECT_EQ(line.find('['), std::string::npos) << line;
+}
 
+TEST_F(ToggleCommand, NoWindowHandleAnswersTheHandleError) {
   handle_ok = false;
-  auto failed = toggle_fullscreen_command_with(recording_window_calls(), context);
+  auto failed = run();
   ASSERT_FALSE(failed.ok());
   EXPECT_EQ(failed.error(), "获取窗口句柄失败");
+}
 
+TEST_F(ToggleCommand, AGoneUiThreadAnswersTheHandleError) {
   // The UI thread is gone: its closures are dropped.
-  handle_ok = true;
   context.post_to_ui = [](std::function<void()>) {};
-  auto gone = toggle_fullscreen_command_with(recording_window_calls(), context);
+  auto gone = run();
   ASSERT_FALSE(gone.ok());
   EXPECT_EQ(gone.error(), "获取窗口句柄失败");
 }

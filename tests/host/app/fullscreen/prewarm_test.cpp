@@ -66,32 +66,43 @@ TEST(ParseColor, Table) {
   }
 }
 
-TEST(Prewarm, DarkModeFirstThenTheBackgroundInThePageColour) {
-  recorded() = {};
-  recorded().inside_ui = true;
+// A window on the UI thread whose background setter logs and keeps what it
+// was asked to paint.
+class Prewarm : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    recorded() = {};
+    recorded().inside_ui = true;
+    target = {recorded().hwnd, [this](shell::Rgba c) -> shell::Status {
+                recorded().log.push_back("set_background");
+                painted.push_back(c);
+                return {};
+              }};
+  }
+
   std::vector<shell::Rgba> painted;
-  PrewarmTarget target{recorded().hwnd, [&](shell::Rgba c) -> shell::Status {
-                         recorded().log.push_back("set_background");
-                         painted.push_back(c);
-                         return {};
-                       }};
+  PrewarmTarget target;
+};
+
+TEST_F(Prewarm, DarkModeFirstThenTheBackgroundInThePageColour) {
   EXPECT_TRUE(prewarm_window(recording_window_calls(), target, "#1e1e1e").ok());
   EXPECT_THAT(recorded().log, ElementsAre("DwmSetWindowAttribute(20, 0x1, 4)", "set_background"));
   EXPECT_THAT(painted, ElementsAre(shell::Rgba{30, 30, 30, 255}));
+}
 
-  // A parse error comes after the attribute and paints nothing.
-  recorded().log.clear();
+TEST_F(Prewarm, AParseErrorComesAfterTheAttributeAndPaintsNothing) {
   auto bad = prewarm_window(recording_window_calls(), target, "transparent");
   EXPECT_EQ(bad.error(), "不支持的颜色: transparent");
   EXPECT_THAT(recorded().log, ElementsAre("DwmSetWindowAttribute(20, 0x1, 4)"));
+}
 
-  // Without a handle the attribute is skipped and the colour still applied.
-  recorded().log.clear();
+TEST_F(Prewarm, WithoutAHandleTheAttributeIsSkippedAndTheColourStillApplied) {
   target.hwnd.reset();
   EXPECT_TRUE(prewarm_window(recording_window_calls(), target, "white").ok());
   EXPECT_THAT(recorded().log, ElementsAre("set_background"));
+}
 
-  // A background that cannot be changed answers the framework's text.
+TEST_F(Prewarm, ABackgroundThatCannotBeChangedAnswersTheFrameworksText) {
   target.set_background = [](shell::Rgba) -> shell::Status { return shell::Error{"the window is gone"}; };
   EXPECT_EQ(prewarm_window(recording_window_calls(), target, "#fff").error(), "the window is gone");
 }

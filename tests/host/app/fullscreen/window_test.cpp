@@ -60,10 +60,49 @@ class RealWindow : public ::testing::Test {
     return g;
   }
 
+  // Waits until the client covers `monitor` and the frame is gone.
+  ::testing::AssertionResult covers_monitor(const GdkRectangle& monitor) {
+    if (wait_until([&] {
+          const Geometry g = geometry_of(window_);
+          return same(g.client, monitor) && !g.framed();
+        })) {
+      return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "client " << describe(geometry().client) << " frame "
+                                         << describe(geometry().frame) << " monitor " << describe(monitor);
+  }
+
+  // Maximises the open window, keeping its normal and maximised geometry.
+  void maximise() {
+    normal_ = geometry();
+    on_ui([&] { gtk_window_maximize(window_); });
+    ASSERT_TRUE(wait_until([&] { return geometry_of(window_).maximized; }));
+    settle(window_);
+    maximized_ = geometry();
+  }
+
+  void enter_and_cover() {
+    const GdkRectangle monitor = monitor_rect(window_);
+    ASSERT_TRUE(toggle(window_, state_).value());
+    EXPECT_TRUE(covers_monitor(monitor));
+    settle(window_);
+  }
+
+  // Waits until the window is maximised again in the rectangle it had.
+  bool back_maximised() {
+    const bool back = wait_until([&] {
+      const Geometry g = geometry_of(window_);
+      return g.maximized && same(g.frame, maximized_.frame) && same(g.client, maximized_.client);
+    });
+    settle(window_);
+    return back;
+  }
+
   static constexpr platform::DWORD kOn = 1;
   GtkWindow* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   FullscreenStateMutex state_;
+  Geometry normal_, maximized_;
 };
 
 TEST_F(RealWindow, StyleWordReflectsTheFrame) {
@@ -74,9 +113,8 @@ TEST_F(RealWindow, StyleWordReflectsTheFrame) {
   EXPECT_EQ(style & (platform::WS_POPUP | platform::WS_MAXIMIZE), 0u);
 }
 
-TEST_F(RealWindow, ToggleCoversTheMonitorWithoutFrameAndRestoresExactly) {
+TEST_F(RealWindow, EnteringCoversTheMonitorWithoutAFrame) {
   open(false);
-  const Geometry before = geometry();
   const GdkRectangle monitor = monitor_rect(window_);
 
   std::optional<bool> during;
@@ -88,18 +126,22 @@ TEST_F(RealWindow, ToggleCoversTheMonitorWithoutFrameAndRestoresExactly) {
   EXPECT_EQ(during, false) << "the flag changed before the settle delay ended";
   EXPECT_TRUE(fullscreen::get_fullscreen_state(state_).value());
 
-  EXPECT_TRUE(wait_until([&] {
-    const Geometry g = geometry_of(window_);
-    return same(g.client, monitor) && !g.framed();
-  })) << "client " << describe(geometry().client) << " frame " << describe(geometry().frame) << " monitor "
-      << describe(monitor);
+  EXPECT_TRUE(covers_monitor(monitor));
   settle(window_);
   const auto style = static_cast<std::uint32_t>(platform::GetWindowLongPtrW(hwnd(), platform::GWL_STYLE));
   EXPECT_EQ(style & platform::WS_CAPTION, 0u);
   EXPECT_NE(style & platform::WS_POPUP, 0u);
   on_ui([] { maybe_screenshot("fullscreen-on"); });
+}
 
-  during.reset();
+TEST_F(RealWindow, LeavingRestoresTheFrameExactly) {
+  open(false);
+  const Geometry before = geometry();
+  ASSERT_TRUE(toggle(window_, state_).value());
+  ASSERT_TRUE(covers_monitor(monitor_rect(window_)));
+  settle(window_);
+
+  std::optional<bool> during;
   auto off = toggle(window_, state_, [&] {
     on_ui([&] { during = fullscreen::get_fullscreen_state(state_).value(); });
   });
@@ -154,33 +196,26 @@ TEST_F(RealWindow, EnteringGoesStraightToTheMonitorRectangle) {
 
 TEST_F(RealWindow, AMaximisedWindowComesBackMaximised) {
   open(false);
-  const Geometry normal = geometry();
-  on_ui([&] { gtk_window_maximize(window_); });
-  ASSERT_TRUE(wait_until([&] { return geometry_of(window_).maximized; }));
-  settle(window_);
-  const Geometry maximized = geometry();
-  const GdkRectangle monitor = monitor_rect(window_);
-
-  ASSERT_TRUE(toggle(window_, state_).value());
-  EXPECT_TRUE(wait_until([&] {
-    const Geometry g = geometry_of(window_);
-    return same(g.client, monitor) && !g.framed();
-  })) << "client " << describe(geometry().client);
-  settle(window_);
+  ASSERT_NO_FATAL_FAILURE(maximise());
+  ASSERT_NO_FATAL_FAILURE(enter_and_cover());
 
   ASSERT_FALSE(toggle(window_, state_).value());
-  EXPECT_TRUE(wait_until([&] {
-    const Geometry g = geometry_of(window_);
-    return g.maximized && same(g.frame, maximized.frame) && same(g.client, maximized.client);
-  })) << "frame " << describe(geometry().frame) << " want " << describe(maximized.frame);
-  settle(window_);
+  EXPECT_TRUE(back_maximised()) << "frame " << describe(geometry().frame) << " want " << describe(maximized_.frame);
+}
 
-  // Its normal rectangle survived too: unmaximising returns to it.
+TEST_F(RealWindow, AMaximisedWindowKeepsItsNormalRectangleThroughFullscreen) {
+  open(false);
+  ASSERT_NO_FATAL_FAILURE(maximise());
+  ASSERT_NO_FATAL_FAILURE(enter_and_cover());
+  ASSERT_FALSE(toggle(window_, state_).value());
+  ASSERT_TRUE(back_maximised()) << "frame " << describe(geometry().frame) << " want " << describe(maximized_.frame);
+
+  // Unmaximising returns to the rectangle it had before maximising.
   on_ui([&] { gtk_window_unmaximize(window_); });
   EXPECT_TRUE(wait_until([&] {
     const Geometry g = geometry_of(window_);
-    return !g.maximized && same(g.frame, normal.frame) && same(g.client, normal.client);
-  })) << "frame " << describe(geometry().frame) << " want " << describe(normal.frame);
+    return !g.maximized && same(g.frame, normal_.frame) && same(g.client, normal_.client);
+  })) << "frame " << describe(geometry().frame) << " want " << describe(normal_.frame);
 }
 
 TEST_F(RealWindow, NoHandleChangesNothing) {

@@ -64,7 +64,13 @@ TEST(ResolvedGrant, ChecksKeyWindowAndOrigin) {
     EXPECT_EQ(is_allowed(compiled_grant(), c.key, c.window, c.window, c.local), c.allowed)
         << c.key << " " << c.window << " " << c.local;
   }
+}
+
+TEST(ResolvedGrant, TheRefusalTextNamesTheCommand) {
   EXPECT_EQ(not_allowed_text("plugin:window|hide"), "Command plugin:window|hide not allowed by ACL");
+}
+
+TEST(ResolvedGrant, CommandKeysJoinThePluginAndTheCommand) {
   EXPECT_EQ(command_key("core:window", "is_fullscreen"), "plugin:window|is_fullscreen");
   EXPECT_EQ(command_key("log", "log"), "plugin:log|log");
 }

@@ -10,14 +10,20 @@ namespace {
 
 using nlohmann::json;
 
-TEST(CommandArgs, InvalidArgumentTexts) {
+const std::string kMissingColor =
+    "invalid args `color` for command `prewarm_window`: command prewarm_window missing required key color";
+
+TEST(CommandArgs, AMissingKeyNamesTheCommandAndTheKey) {
   auto missing = string_arg(json::object(), "prewarm_window", "color");
   ASSERT_FALSE(missing.ok());
-  EXPECT_EQ(missing.error(),
-            "invalid args `color` for command `prewarm_window`: command prewarm_window missing required key color");
-  // Not an object at all reads as an empty one.
-  EXPECT_EQ(string_arg(json(nullptr), "prewarm_window", "color").error(), missing.error());
+  EXPECT_EQ(missing.error(), kMissingColor);
+}
 
+TEST(CommandArgs, ArgumentsThatAreNotAnObjectReadAsAnEmptyOne) {
+  EXPECT_EQ(string_arg(json(nullptr), "prewarm_window", "color").error(), kMissingColor);
+}
+
+TEST(CommandArgs, AMistypedValueNamesWhatItIs) {
   const std::pair<json, const char*> mistyped[] = {
       {5, "invalid type: integer `5`, expected a string"},
       {-1.5, "invalid type: floating point `-1.5`, expected a string"},
@@ -31,7 +37,9 @@ TEST(CommandArgs, InvalidArgumentTexts) {
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(), std::string("invalid args `color` for command `prewarm_window`: ") + detail);
   }
+}
 
+TEST(CommandArgs, AStringValueIsReadAndOtherKeysIgnored) {
   auto ok = string_arg(json{{"color", "#fff"}, {"x", 1}}, "prewarm_window", "color");
   ASSERT_TRUE(ok.ok());
   EXPECT_EQ(ok.value(), "#fff");
@@ -73,11 +81,15 @@ TEST(PathBuiltins, AnswerOrFailLikeTheirNamesSay) {
   }
 }
 
-TEST(Builtins, UnsupportedGroupsSaySoAndUnknownKeysAreNotBuiltins) {
+TEST(Builtins, UnsupportedGroupsSaySo) {
   test_support::FakeHost host;
   auto menu = run_builtin(host, "plugin:menu|new", json::object(), "main");
   ASSERT_TRUE(menu && !menu->ok());
   EXPECT_EQ(menu->error(), "plugin:menu|new is not supported by this reader");
+}
+
+TEST(Builtins, UnknownKeysAreNotBuiltins) {
+  test_support::FakeHost host;
   EXPECT_FALSE(run_builtin(host, "plugin:log|log", json::object(), "main"));
   EXPECT_FALSE(run_builtin(host, "get_fullscreen_state", json::object(), "main"));
 }

@@ -180,11 +180,15 @@ TEST(BackendCore, RefusesOtherPagesBeforeDecodingAndRoutesTheOwnOnes) {
   }
 }
 
-TEST(BackendCore, StartAddressAndNavigationAllowList) {
+TEST(BackendCore, StartAddressesResolveUnderTheOwnOriginUnlessAbsolute) {
   Fixture f;
   EXPECT_EQ(f.core.start_address("index.html"), "lumaroc://localhost/index.html");
   EXPECT_EQ(f.core.start_address("zh/"), "lumaroc://localhost/zh/");
   EXPECT_EQ(f.core.start_address("http://127.0.0.1:1313/"), "http://127.0.0.1:1313/");
+}
+
+TEST(BackendCore, NavigationAllowList) {
+  Fixture f;
   const std::pair<const char*, bool> navigations[] = {
       {"lumaroc://localhost/zh/", true},
       {"about:blank", true},
@@ -195,30 +199,42 @@ TEST(BackendCore, StartAddressAndNavigationAllowList) {
   for (const auto& [address, allowed] : navigations) EXPECT_EQ(f.core.may_navigate(address), allowed) << address;
 }
 
-TEST(BackendCore, ANewDocumentOrAClosedWindowDropsItsListenersAndTheLastWindowQuits) {
-  Fixture f;
-  const json any = {{"kind", "Any"}};
-  auto windows_reached = [&] {
-    std::vector<std::string> out;
-    for (const auto& d : f.core.events().deliveries("tick", nullptr)) out.push_back(d.window);
-    return out;
-  };
-  f.core.events().listen("main", "tick", any, 1);
-  f.core.events().listen("second", "tick", any, 2);
-  f.core.page_changed("main");
-  EXPECT_EQ(windows_reached(), std::vector<std::string>{"second"});
+// The windows a "tick" event reaches.
+std::vector<std::string> windows_reached(BackendCore& core) {
+  std::vector<std::string> out;
+  for (const auto& d : core.events().deliveries("tick", nullptr)) out.push_back(d.window);
+  return out;
+}
 
-  f.core.events().listen("main", "tick", any, 3);
+const json kAnyTarget = {{"kind", "Any"}};
+
+TEST(BackendCore, ANewDocumentDropsItsWindowsListeners) {
+  Fixture f;
+  f.core.events().listen("main", "tick", kAnyTarget, 1);
+  f.core.events().listen("second", "tick", kAnyTarget, 2);
+  f.core.page_changed("main");
+  EXPECT_EQ(windows_reached(f.core), std::vector<std::string>{"second"});
+}
+
+TEST(BackendCore, AClosedWindowDropsItsListenersAndIsReleased) {
+  Fixture f;
+  f.core.events().listen("main", "tick", kAnyTarget, 1);
+  f.core.events().listen("second", "tick", kAnyTarget, 2);
   f.core.window_destroyed("second");
   EXPECT_EQ(f.second.handle->load(), nullptr);
   EXPECT_NE(f.main.handle->load(), nullptr);
-  EXPECT_EQ(windows_reached(), std::vector<std::string>{"main"});
+  EXPECT_EQ(windows_reached(f.core), std::vector<std::string>{"main"});
   EXPECT_EQ(f.primitives.released, std::vector<std::string>{"second"});
   EXPECT_EQ(f.primitives.quits, 0);
+}
 
+TEST(BackendCore, ClosingTheLastWindowQuits) {
+  Fixture f;
+  f.core.events().listen("main", "tick", kAnyTarget, 1);
+  f.core.window_destroyed("second");
   f.core.window_destroyed("main");
   EXPECT_EQ(f.main.handle->load(), nullptr);
-  EXPECT_TRUE(windows_reached().empty());
+  EXPECT_TRUE(windows_reached(f.core).empty());
   EXPECT_EQ(f.primitives.quits, 1);
 }
 

@@ -16,23 +16,26 @@ namespace {
 
 const std::string kToken(64, 'a');
 const std::string kRefused(bridge::kRefusedText);
+// A command name with a NUL inside, which must survive decoding whole.
+const std::string kNameWithNul("get_fullscreen_state\0x", 22);
 
 json envelope(json cmd, json args) { return json{{"token", kToken}, {"cmd", std::move(cmd)}, {"args", std::move(args)}}; }
 
 }  // namespace
 
 TEST(BridgeMessage, DecodesTheCommandNameByteForByteAndTheArguments) {
-  const std::string with_nul("get_fullscreen_state\0x", 22);
-  auto call = bridge::decode_call(envelope(with_nul, R"({"color":"#fff","x":[1,{"y":null}]})"), kToken);
+  auto call = bridge::decode_call(envelope(kNameWithNul, R"({"color":"#fff","x":[1,{"y":null}]})"), kToken);
   ASSERT_TRUE(call.ok()) << call.error();
-  EXPECT_EQ(call.value().command, with_nul);
+  EXPECT_EQ(call.value().command, kNameWithNul);
   EXPECT_EQ(call.value().command.size(), 22u);
   EXPECT_EQ(call.value().args["color"], "#fff");
+}
 
-  // The same through the message's JSON text, as the backends receive it.
-  auto from_text = bridge::decode_call_text(envelope(with_nul, "{}").dump(), kToken);
+// As the backends receive it: the message's JSON text.
+TEST(BridgeMessage, DecodesTheCommandNameFromTheMessageText) {
+  auto from_text = bridge::decode_call_text(envelope(kNameWithNul, "{}").dump(), kToken);
   ASSERT_TRUE(from_text.ok()) << from_text.error();
-  EXPECT_EQ(from_text.value().command, with_nul);
+  EXPECT_EQ(from_text.value().command, kNameWithNul);
 }
 
 TEST(BridgeMessage, MissingOrNullArgumentsAreAnEmptyObject) {

@@ -17,15 +17,28 @@ namespace {
 
 using nlohmann::json;
 
-TEST(RouteCall, BuiltinsPassTheGrantAndOtherNamesGoToTheHandler) {
+// A host, and an application handler that takes "toggle_fullscreen" only.
+class RouteCall : public ::testing::Test {
+ protected:
+  // Routes one call from `window` and returns its answer, if one came.
+  std::optional<CommandResult> route(const InvokeHandler& with, const char* window, const char* command) {
+    std::optional<CommandResult> answer;
+    route_call({acl::compiled_grant(), with, host, host}, window, command, json::object(),
+               Reply([&](CommandResult r) { answer = std::move(r); }));
+    return answer;
+  }
+
   test_support::FakeHost host;
   std::vector<std::string> handled;
-  const InvokeHandler handler = [&](InvokeRequest& request, Runtime&) {
+  const InvokeHandler handler = [this](InvokeRequest& request, Runtime&) {
     if (request.command != "toggle_fullscreen") return false;
     handled.push_back(request.command + "@" + request.window_label);
     request.reply(json("done"));
     return true;
   };
+};
+
+TEST_F(RouteCall, BuiltinsPassTheGrantAndOtherNamesGoToTheHandler) {
   struct Case {
     const char* command;
     const char* window;
@@ -40,9 +53,7 @@ TEST(RouteCall, BuiltinsPassTheGrantAndOtherNamesGoToTheHandler) {
       {"", "main", std::nullopt, "Command  not found"},
   };
   for (const auto& c : cases) {
-    std::optional<CommandResult> answer;
-    route_call({acl::compiled_grant(), handler, host, host}, c.window, c.command, json::object(),
-               Reply([&](CommandResult r) { answer = std::move(r); }));
+    const std::optional<CommandResult> answer = route(handler, c.window, c.command);
     ASSERT_TRUE(answer) << c.command;
     if (c.value) {
       ASSERT_TRUE(answer->ok()) << c.command << ": " << answer->error();
@@ -53,8 +64,11 @@ TEST(RouteCall, BuiltinsPassTheGrantAndOtherNamesGoToTheHandler) {
     }
   }
   EXPECT_EQ(host.native_calls, std::vector<std::string>{"is_fullscreen@main"});
+  EXPECT_EQ(handled, std::vector<std::string>{"toggle_fullscreen@main"});
+}
 
-  // A built-in that throws fails the call, answered once, instead of the host.
+// A built-in that throws fails the call, answered once, instead of the host.
+TEST_F(RouteCall, AThrowingBuiltinFailsTheCallOnce) {
   host.throw_next = true;
   int answers = 0;
   std::optional<CommandResult> thrown;
@@ -66,59 +80,75 @@ TEST(RouteCall, BuiltinsPassTheGrantAndOtherNamesGoToTheHandler) {
   EXPECT_EQ(answers, 1);
   ASSERT_TRUE(thrown && !thrown->ok());
   EXPECT_EQ(thrown->error(), "plugin:window|is_fullscreen failed: bad value");
-  host.throw_next = false;
-  EXPECT_EQ(handled, std::vector<std::string>{"toggle_fullscreen@main"});
+  EXPECT_TRUE(handled.empty());
+}
 
-  // An application without a handler rejects its own names instead of failing.
-  std::optional<CommandResult> answer;
-  route_call({acl::compiled_grant(), InvokeHandler(), host, host}, "main", "toggle_fullscreen", json::object(),
-             Reply([&](CommandResult r) { answer = std::move(r); }));
+// An application without a handler rejects its own names instead of failing.
+TEST_F(RouteCall, WithoutAHandlerTheApplicationsNamesAreNotFound) {
+  const std::optional<CommandResult> answer = route(InvokeHandler(), "main", "toggle_fullscreen");
   ASSERT_TRUE(answer && !answer->ok());
   EXPECT_EQ(answer->error(), "Command toggle_fullscreen not found");
 }
 
-TEST(RouteCall, DeliverScriptCallsTheCallbackWithTheValue) {
+TEST(DeliverScript, CallsTheCallbackWithTheValue) {
   EXPECT_EQ(deliver_script(7, json{{"a", "</script>"}}),
             R"(window.__SHELL_DELIVER__ && window.__SHELL_DELIVER__(7, {"a":"</script>"});)");
-  // Written in ASCII; invalid UTF-8 from a command does not throw but is replaced.
+}
+
+// Written in ASCII; invalid UTF-8 from a command does not throw but is replaced.
+TEST(DeliverScript, WritesAsciiAndReplacesInvalidUtf8) {
   EXPECT_EQ(deliver_script(1, json("\xff\u00e9")), R"(window.__SHELL_DELIVER__ && window.__SHELL_DELIVER__(1, "\ufffd\u00e9");)");
 }
 
-TEST(WindowContext, FailsClearlyOnceTheWindowOrTheLoopIsGone) {
+// A window context over a queue standing in for the UI loop.
+class WindowContext : public ::testing::Test {
+ protected:
   int native = 0;
-  auto handle = std::make_shared<std::atomic<void*>>(&native);
+  std::shared_ptr<std::atomic<void*>> handle = std::make_shared<std::atomic<void*>>(&native);
   std::deque<std::function<void()>> queue;
   bool open = true;
   std::vector<std::string> painted;
   ManagedState managed;
   CommandContext context = window_command_context(
       {"main", handle, &managed,
-       [&](std::function<void()> closure) {
+       [this](std::function<void()> closure) {
          if (!open) return false;
          queue.push_back(std::move(closure));
          return true;
        },
-       [&](const std::string& label, Rgba c) { painted.push_back(label + ":" + std::to_string(c.r)); }});
+       [this](const std::string& label, Rgba c) { painted.push_back(label + ":" + std::to_string(c.r)); }});
+};
 
+TEST_F(WindowContext, CarriesTheLabelTheStateAndTheNativeWindow) {
   EXPECT_EQ(context.window_label, "main");
   EXPECT_EQ(context.managed, &managed);
   ASSERT_TRUE(context.native_window().ok());
   EXPECT_EQ(context.native_window().value(), &native);
+}
 
-  // Queued, not run: the background is set on the UI thread.
+// Queued, not run: the background is set on the UI thread.
+TEST_F(WindowContext, QueuesTheBackgroundForTheUiThread) {
   ASSERT_TRUE(context.set_background_color(Rgba{30, 30, 30, 255}).ok());
   EXPECT_TRUE(painted.empty());
   ASSERT_EQ(queue.size(), 1u);
   queue.front()();
   EXPECT_EQ(painted, std::vector<std::string>{"main:30"});
+}
 
+TEST_F(WindowContext, RefusesTheBackgroundOnceTheLoopIsGone) {
   open = false;
   EXPECT_EQ(context.set_background_color(Rgba{}).error(), "the application is shutting down");
+}
+
+// With the loop gone as well, the gone window is what is reported.
+TEST_F(WindowContext, FailsClearlyOnceTheWindowIsGone) {
+  open = false;
   handle->store(nullptr);
   EXPECT_EQ(context.native_window().error(), "the window is gone");
   EXPECT_EQ(context.set_background_color(Rgba{}).error(), "the window is gone");
+}
 
-  // A label no window has.
+TEST_F(WindowContext, AnUnknownLabelHasNoWindow) {
   CommandContext none = window_command_context({"ghost", nullptr, &managed, [](auto) { return true; }, {}});
   EXPECT_EQ(none.native_window().error(), "the window is gone");
   EXPECT_EQ(none.set_background_color(Rgba{}).error(), "the window is gone");

@@ -113,7 +113,11 @@ TEST(WindowCommands, TheLabelArgumentPicksTheWindowElseTheCaller) {
   ASSERT_TRUE(f.core.window_command("set_fullscreen", {{"label", "second"}, {"value", false}}, "main").ok());
   EXPECT_EQ(f.main.calls, std::vector<std::string>{"fullscreen"});
   EXPECT_EQ(f.second.calls, std::vector<std::string>{"windowed"});
+}
 
+TEST(WindowCommands, AMissingWindowOrWebViewIsNotFound) {
+  Fixture f;
+  f.second.web_view = false;
   const struct {
     bool webview;
     json args;
@@ -166,14 +170,20 @@ TEST(WindowCommands, ChangesAndTheirArgumentErrors) {
       EXPECT_EQ(result.error().rfind(c.error, 0), 0u) << result.error();
     }
   }
+}
 
-  f.main.calls.clear();
+TEST(WindowCommands, TheInternalTogglesFollowTheWindowsFlags) {
+  Fixture f;
   f.main.flags[WindowFlag::maximizable] = true;
   f.core.window_command("internal_toggle_maximize", json::object(), "main");
   f.main.flags[WindowFlag::maximized] = true;
   f.core.window_command("internal_toggle_maximize", json::object(), "main");
   f.core.webview_command("internal_toggle_devtools", json::object(), "main");
   EXPECT_EQ(f.main.calls, (std::vector<std::string>{"maximize", "restore", "devtools"}));
+}
+
+TEST(WindowCommands, UnsupportedWebViewCommandsSaySo) {
+  Fixture f;
   const CommandResult unknown = f.core.webview_command("set_webview_zoom", json::object(), "main");
   ASSERT_FALSE(unknown.ok());
   EXPECT_EQ(unknown.error(), "plugin:webview|set_webview_zoom is not supported by this reader");

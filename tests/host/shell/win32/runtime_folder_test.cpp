@@ -26,6 +26,9 @@ TEST(RuntimeFolder, FixedRuntimeFolderIsBelowTheExecutablesFolder) {
   const WebView2Install fixed{Mode::fixed_runtime, true, fs::path("webview2") / "runtime"};
   EXPECT_EQ(fixed_runtime_folder(fixed, fs::path("/opt/lumaroc/lumaroc.exe")),
             fs::path("/opt/lumaroc/webview2/runtime"));
+}
+
+TEST(RuntimeFolder, AnAbsoluteFixedRuntimeFolderIsTakenAsItIs) {
   const WebView2Install absolute{Mode::fixed_runtime, true, fs::path("/srv/runtime")};
   EXPECT_EQ(fixed_runtime_folder(absolute, fs::path("/opt/lumaroc/lumaroc.exe")), fs::path("/srv/runtime"));
 }
