@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "compressor.h"
+#include "threads.h"
 #include "server/percent_decode.h"
 
 namespace lumaroc::packer {
@@ -236,17 +237,18 @@ void compress_into(std::vector<PackedFile>& slots, const std::vector<SourceFile>
   std::stable_sort(order.begin(), order.end(),
                    [&](auto a, auto b) { return files[a].bytes.size() > files[b].bytes.size(); });
   std::atomic<std::size_t> next{0};
-  const auto work = [&] {
+  run_on_threads(std::max(1u, std::thread::hardware_concurrency()), [&] {
     Compressor compressor(quality);
     for (std::size_t n; (n = next.fetch_add(1)) < order.size();) {
       const std::size_t i = order[n];
-      slots[layout.slot_of_key[i]].stream = compressor.compress(files[i].bytes);
+      try {
+        slots[layout.slot_of_key[i]].stream = compressor.compress(files[i].bytes);
+      } catch (...) {
+        next = order.size();  // the other threads stop at their next file
+        throw;
+      }
     }
-  };
-  std::vector<std::jthread> threads;
-  const unsigned extra = std::max(1u, std::thread::hardware_concurrency()) - 1;
-  for (unsigned t = 0; t < extra; ++t) threads.emplace_back(work);
-  work();
+  });
 }
 
 }  // namespace

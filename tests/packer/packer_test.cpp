@@ -1,9 +1,12 @@
-// The packer: deterministic output, key ordering and its input errors.
+// The packer: deterministic output, key ordering, its input errors and its
+// compression threads.
 #include <brotli/encode.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +15,7 @@
 #include "compressor.h"
 #include "emit.h"
 #include "pack.h"
+#include "threads.h"
 
 namespace fs = std::filesystem;
 using namespace lumaroc::packer;
@@ -138,4 +142,27 @@ TEST(Packer, WriteRemovesTemporariesOfKilledRuns) {
   EXPECT_FALSE(fs::exists(d.path() / ("ok.cpp.tmp." + dead)));
   EXPECT_TRUE(fs::exists(d.path() / ("ok.cpp.tmp." + live)));
   EXPECT_TRUE(fs::exists(d.path() / ("other.cpp.tmp." + dead)));
+}
+
+// The compression threads: a failure on any of them reaches the caller once
+// all have ended, instead of ending the process.
+TEST(Threads, AFailureOnAnotherThreadIsThrownOnceAllHaveEnded) {
+  const auto caller = std::this_thread::get_id();
+  std::atomic<int> ended{0};
+  EXPECT_THROW(run_on_threads(4,
+                              [&] {
+                                const bool other = std::this_thread::get_id() != caller;
+                                ++ended;
+                                if (other) throw PackError("brotli compression failed");
+                              }),
+               PackError);
+  EXPECT_EQ(ended, 4);
+}
+
+TEST(Threads, EveryRunEndsBeforeTheCallReturns) {
+  std::atomic<int> runs{0};
+  run_on_threads(3, [&] { ++runs; });
+  EXPECT_EQ(runs, 3);
+  run_on_threads(0, [&] { ++runs; });  // at least the caller's
+  EXPECT_EQ(runs, 4);
 }
