@@ -136,7 +136,10 @@ std::vector<SourceFile> collect(const fs::path& root) {
     if (it->is_symlink() || !it->is_regular_file()) continue;
     const fs::path rel = it->path().lexically_relative(root);
     std::string key;
-    for (const auto& part : rel) key += "/" + part.string();
+    for (const auto& part : rel) {
+      key += '/';
+      key += part.string();
+    }
     check_reachable(key, it->path());
     std::error_code size_ec;
     const std::uintmax_t size = it->file_size(size_ec);
