@@ -6,16 +6,21 @@
     package_test.py reader <package.deb>  the packaged executable, unpacked with
                                           dpkg-deb -x, opens its window under Xvfb
 
-Each prints its named checks and closes with "N passed, N failed"."""
+Each mode runs its class (Install, Deb, PackagedReader); Class.test_name after
+the path runs that check alone. Each closes with "N passed, N failed"."""
 
 import os
 import re
 import subprocess
 import sys
 import tempfile
+import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from harness import Display, Reader, check, summary  # noqa: E402
+import runner  # noqa: E402
+from harness import Display, Reader  # noqa: E402
+
+ARGS = runner.arguments("mode", "path")
 
 APP_ID = "com.lumaroc.dev"
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
@@ -52,77 +57,89 @@ def validate_clean(args, what):
     assert not bad, f"{what} reports:\n{text}"
 
 
-def install_checks(build_dir):
-    with tempfile.TemporaryDirectory(prefix="lumaroc-install-") as prefix:
-        r = run("cmake", "--install", build_dir, "--prefix", prefix)
+class Install(unittest.TestCase):
+    """What `cmake --install` puts under a temporary prefix."""
+
+    @classmethod
+    def setUpClass(cls):
+        prefix = tempfile.TemporaryDirectory(prefix="lumaroc-install-")
+        cls.addClassCleanup(prefix.cleanup)
+        cls.prefix = prefix.name
+        r = run("cmake", "--install", ARGS.path, "--prefix", cls.prefix)
         assert r.returncode == 0, r.stdout + r.stderr
+        cls.desktop = os.path.join(cls.prefix, "share/applications", f"{APP_ID}.desktop")
+        cls.metainfo = os.path.join(cls.prefix, "share/metainfo", f"{APP_ID}.metainfo.xml")
 
-        def files():
-            found = sorted(os.path.relpath(os.path.join(d, f), prefix) for d, _, fs in os.walk(prefix) for f in fs)
-            assert found == PACKAGE_FILES, f"installed files:\n{found}"
-            assert os.access(os.path.join(prefix, "bin/lumaroc"), os.X_OK), "bin/lumaroc is not executable"
-        check("cmake --install puts the executable, desktop entry, metadata, icons, manual and notes", files)
+    def test_files(self):
+        """cmake --install puts the executable, desktop entry, metadata, icons, manual and notes"""
+        prefix = self.prefix
+        found = sorted(os.path.relpath(os.path.join(d, f), prefix) for d, _, fs in os.walk(prefix) for f in fs)
+        assert found == PACKAGE_FILES, f"installed files:\n{found}"
+        assert os.access(os.path.join(prefix, "bin/lumaroc"), os.X_OK), "bin/lumaroc is not executable"
 
-        desktop = os.path.join(prefix, "share/applications", f"{APP_ID}.desktop")
-        check("desktop-file-validate passes without a warning",
-              lambda: validate_clean(["desktop-file-validate", desktop], "desktop-file-validate"))
+    def test_desktop_file_validates(self):
+        """desktop-file-validate passes without a warning"""
+        validate_clean(["desktop-file-validate", self.desktop], "desktop-file-validate")
 
-        def desktop_fields():
-            with open(desktop, encoding="utf-8") as f:
-                entry = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
-            expected = {"Name": "Lumaroc", "Icon": APP_ID, "Exec": "lumaroc", "StartupWMClass": APP_ID,
-                        "Categories": "Education;Science;MedicalSoftware;"}
-            for key, value in expected.items():
-                assert entry.get(key) == value, f"{key}={entry.get(key)!r}, expected {value!r}"
-            for key in ("Name", "Comment", "Keywords"):
-                for locale in ("zh_CN", "zh_TW"):
-                    assert entry.get(f"{key}[{locale}]"), f"no {key}[{locale}]"
-            # Both scripts: the simplified and the traditional form of "pharmacopoeia".
-            assert "药典" in entry["Keywords[zh_CN]"] and "藥典" in entry["Keywords[zh_TW]"], entry
-        check("the desktop entry names the icon and window class by the identifier, in both scripts", desktop_fields)
+    def test_desktop_fields(self):
+        """the desktop entry names the icon and window class by the identifier, in both scripts"""
+        with open(self.desktop, encoding="utf-8") as f:
+            entry = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+        expected = {"Name": "Lumaroc", "Icon": APP_ID, "Exec": "lumaroc", "StartupWMClass": APP_ID,
+                    "Categories": "Education;Science;MedicalSoftware;"}
+        for key, value in expected.items():
+            assert entry.get(key) == value, f"{key}={entry.get(key)!r}, expected {value!r}"
+        for key in ("Name", "Comment", "Keywords"):
+            for locale in ("zh_CN", "zh_TW"):
+                assert entry.get(f"{key}[{locale}]"), f"no {key}[{locale}]"
+        # Both scripts: the simplified and the traditional form of "pharmacopoeia".
+        assert "药典" in entry["Keywords[zh_CN]"] and "藥典" in entry["Keywords[zh_TW]"], entry
 
-        metainfo = os.path.join(prefix, "share/metainfo", f"{APP_ID}.metainfo.xml")
-        check("appstreamcli validate passes without a warning",
-              lambda: validate_clean(["appstreamcli", "validate", "--no-net", "--pedantic", metainfo],
-                                     "appstreamcli validate"))
+    def test_metainfo_validates(self):
+        """appstreamcli validate passes without a warning"""
+        validate_clean(["appstreamcli", "validate", "--no-net", "--pedantic", self.metainfo], "appstreamcli validate")
 
-        def metainfo_fields():
-            with open(metainfo, encoding="utf-8") as f:
-                text = f.read()
-            for needle in (f"<id>{APP_ID}</id>", f'<launchable type="desktop-id">{APP_ID}.desktop</launchable>',
-                           '<release version="0.9.0"', '<content_rating type="oars-1.1"', "<project_license>",
-                           '<summary xml:lang="zh-CN">', '<summary xml:lang="zh-TW">', '<screenshot type="default">'):
-                assert needle in text, f"{needle} missing from the metadata"
-        check("the metadata carries id, launchable, releases, rating, licence, both scripts, a screenshot",
-              metainfo_fields)
+    def test_metainfo_fields(self):
+        """the metadata carries id, launchable, releases, rating, licence, both scripts, a screenshot"""
+        with open(self.metainfo, encoding="utf-8") as f:
+            text = f.read()
+        for needle in (f"<id>{APP_ID}</id>", f'<launchable type="desktop-id">{APP_ID}.desktop</launchable>',
+                       '<release version="0.9.0"', '<content_rating type="oars-1.1"', "<project_license>",
+                       '<summary xml:lang="zh-CN">', '<summary xml:lang="zh-TW">', '<screenshot type="default">'):
+            assert needle in text, f"{needle} missing from the metadata"
 
-        def icons():
-            for n in ICON_SIZES:
-                path = os.path.join(prefix, f"share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png")
-                assert png_size(path) == (n, n), f"{path}: {png_size(path)}"
-        check("each hicolor icon has the size its folder names", icons)
+    def test_icons(self):
+        """each hicolor icon has the size its folder names"""
+        for n in ICON_SIZES:
+            path = os.path.join(self.prefix, f"share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png")
+            assert png_size(path) == (n, n), f"{path}: {png_size(path)}"
 
-        def manual():
-            r = run("man", "-l", "-P", "cat", os.path.join(prefix, "share/man/man1/lumaroc.1.gz"),
-                    env=dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8"))
-            assert r.returncode == 0 and "lumaroc - offline reader" in r.stdout, r.stdout + r.stderr
-            assert "warning" not in r.stderr, r.stderr
-        check("the manual page formats", manual)
+    def test_manual(self):
+        """the manual page formats"""
+        r = run("man", "-l", "-P", "cat", os.path.join(self.prefix, "share/man/man1/lumaroc.1.gz"),
+                env=dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8"))
+        assert r.returncode == 0 and "lumaroc - offline reader" in r.stdout, r.stdout + r.stderr
+        assert "warning" not in r.stderr, r.stderr
 
 
-def deb_checks(deb):
-    def fields():
-        r = run("dpkg-deb", "--field", deb, "Package", "Version", "Architecture", "Depends")
+class Deb(unittest.TestCase):
+    """The Debian package's control fields, files and scripts."""
+
+    deb = ARGS.path
+
+    def test_fields(self):
+        """control: lumaroc 0.9.2 amd64, library and font dependencies"""
+        r = run("dpkg-deb", "--field", self.deb, "Package", "Version", "Architecture", "Depends")
         assert r.returncode == 0, r.stderr
         f = dict(line.split(": ", 1) for line in r.stdout.splitlines())
         assert (f["Package"], f["Version"], f["Architecture"]) == ("lumaroc", "0.9.2", "amd64"), f
         depends = [d.strip().split(" ")[0] for d in f["Depends"].split(",")]
         for needed in ("fonts-lxgw-wenkai", "fonts-noto-cjk", "libwebkit2gtk-4.1-0", "libgtk-3-0", "libc6"):
             assert needed in depends, f"{needed} missing from Depends: {f['Depends']}"
-    check("control: lumaroc 0.9.2 amd64, library and font dependencies", fields)
 
-    def file_list():
-        r = run("dpkg-deb", "--contents", deb)
+    def test_file_list(self):
+        """the file list, owners and modes"""
+        r = run("dpkg-deb", "--contents", self.deb)
         assert r.returncode == 0, r.stderr
         entries = [line.split() for line in r.stdout.splitlines()]
         files = sorted(e[-1][len("./usr/"):] for e in entries if not e[0].startswith("d"))
@@ -132,60 +149,69 @@ def deb_checks(deb):
             mode = e[0]
             executable = e[-1].endswith("/") or e[-1] == "./usr/bin/lumaroc"
             assert mode == ("drwxr-xr-x" if mode[0] == "d" else "-rwxr-xr-x" if executable else "-rw-r--r--"), e
-    check("the file list, owners and modes", file_list)
 
-    def scripts():
-        control = subprocess.run(["dpkg-deb", "--ctrl-tarfile", deb], capture_output=True, check=True).stdout
+    def test_scripts(self):
+        """postinst, postrm and md5sums are in the control part"""
+        control = subprocess.run(["dpkg-deb", "--ctrl-tarfile", self.deb], capture_output=True, check=True).stdout
         listing = subprocess.run(["tar", "-tv"], input=control, capture_output=True, check=True).stdout.decode()
         for name, mode in (("postinst", "-rwxr-xr-x"), ("postrm", "-rwxr-xr-x"), ("md5sums", "-rw-r--r--")):
             assert re.search(rf"^{re.escape(mode)} .*\s\./{name}$", listing, re.M), f"no {mode} {name} in\n{listing}"
-    check("postinst, postrm and md5sums are in the control part", scripts)
 
-    def lintian():
-        r = run("lintian", "--allow-root", "--no-tag-display-limit", deb)
+    def test_lintian(self):
+        """lintian reports no error"""
+        r = run("lintian", "--allow-root", "--no-tag-display-limit", self.deb)
         errors = [line for line in r.stdout.splitlines() if line.startswith("E:")]
         print(r.stdout, end="")
         assert not errors, "lintian errors:\n" + "\n".join(errors)
-    check("lintian reports no error", lintian)
 
 
-def reader_checks(deb):
-    root = tempfile.TemporaryDirectory(prefix="lumaroc-root-")
-    r = run("dpkg-deb", "-x", deb, root.name)
-    assert r.returncode == 0, r.stderr
-    binary = os.path.join(root.name, "usr/bin/lumaroc")
-    display = Display()
-    reader = Reader(display, binary, inspect=False)
-    try:
-        check("the packaged executable opens the window \"Lumaroc\"", lambda: reader.wait_window(90))
+class PackagedReader(unittest.TestCase):
+    """The executable unpacked from the package, started once on Xvfb with
+    openbox; stopped after the last check, when the class fails if it printed
+    a GLib/GTK warning or critical."""
 
-        def size():
-            geometry = reader.geometry()
-            assert geometry[2:] == (1200, 800), geometry
-        check("at 1200 x 800", size)
+    @classmethod
+    def setUpClass(cls):
+        root = tempfile.TemporaryDirectory(prefix="lumaroc-root-")
+        cls.addClassCleanup(root.cleanup)
+        r = run("dpkg-deb", "-x", ARGS.path, root.name)
+        assert r.returncode == 0, r.stderr
+        cls.display = Display()
+        cls.addClassCleanup(cls.display.close)
+        cls.reader = Reader(cls.display, os.path.join(root.name, "usr/bin/lumaroc"), inspect=False)
+        cls.addClassCleanup(cls.reader.stop)
 
-        def window_class():
-            text = display.x("xprop", "-id", reader.window, "WM_CLASS")
-            assert f'"{APP_ID}", "{APP_ID}"' in text, text
-        check("its window class is the desktop entry's StartupWMClass", window_class)
+    def window(self):
+        """The reader's window, once it is shown."""
+        return self.reader.wait_window(90)
 
-        def closes():
-            reader.close_and_expect_exit_0()
-        check("closing the window exits 0", closes)
-    finally:
-        reader.stop()
-        display.close()
-        root.cleanup()
+    def test_opens_the_window(self):
+        '''the packaged executable opens the window "Lumaroc"'''
+        self.window()
+
+    def test_size(self):
+        """at 1200 x 800"""
+        self.window()
+        geometry = self.reader.geometry()
+        assert geometry[2:] == (1200, 800), geometry
+
+    def test_window_class(self):
+        """its window class is the desktop entry's StartupWMClass"""
+        text = self.display.x("xprop", "-id", self.window(), "WM_CLASS")
+        assert f'"{APP_ID}", "{APP_ID}"' in text, text
+
+    # Last: it ends the reader the others look at.
+    def test_closing_the_window_exits_0(self):
+        """closing the window exits 0"""
+        self.window()
+        self.reader.close_and_expect_exit_0()
 
 
-def main(argv):
-    if len(argv) != 3 or argv[1] not in ("install", "deb", "reader"):
-        sys.exit(__doc__)
-    if argv[1] != "install" and not os.path.isfile(argv[2]):
-        sys.exit(f"{argv[2]} does not exist: build it with cmake --build build --target package")
-    {"install": install_checks, "deb": deb_checks, "reader": reader_checks}[argv[1]](argv[2])
-    return summary()
-
+MODES = {"install": Install, "deb": Deb, "reader": PackagedReader}
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    if ARGS.mode not in MODES:
+        sys.exit(__doc__)
+    if ARGS.mode != "install" and not os.path.isfile(ARGS.path):
+        sys.exit(f"{ARGS.path} does not exist: build it with cmake --build build --target package")
+    runner.main(MODES[ARGS.mode])

@@ -3,7 +3,7 @@ the site stage (indexer, then normalise_index.py) runs twice on copies of
 the generated site, and both indexes and the build's own must be identical
 and in canonical form.
 
-    index_order_test.py <repo> <public dir> <cmake>
+    index_order_test.py <repo> <public dir> <cmake> [Class[.test_name] ...]
 
 Closes with "N passed, N failed"."""
 
@@ -15,28 +15,19 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import traceback
+import unittest
 
 import cbor2
 
-repo, public, cmake = sys.argv[1:4]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import runner  # noqa: E402
+
+ARGS = runner.arguments("repo", "public", "cmake")
+repo, public, cmake = ARGS.repo, ARGS.public, ARGS.cmake
 normaliser = os.path.join(repo, "site", "search", "normalise_index.py")
-work = tempfile.mkdtemp(prefix="lumaroc-index-order-")
-results = []
 
 
-def check(name, fn):
-    try:
-        fn()
-        results.append(True)
-        print("ok  ", name)
-    except Exception:  # noqa: BLE001
-        results.append(False)
-        print("FAIL", name)
-        traceback.print_exc()
-
-
-def staged(name):
+def staged(work, name):
     """A copy of the generated pages (without the index) after the site stage."""
     site = os.path.join(work, name)
     shutil.copytree(public, site, ignore=shutil.ignore_patterns("pagefind"))
@@ -76,70 +67,76 @@ def named_by_content(path, digits):
     return value
 
 
-indexes = {}
+class IndexOrder(unittest.TestCase):
+    """Two runs of the site stage, each made once for the class when a check
+    first asks for it; a check that changes an index works on a copy."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="lumaroc-index-order-")
+        cls.addClassCleanup(shutil.rmtree, cls.work, ignore_errors=True)
+        cls.indexes = {}
+
+    def index(self, name):
+        """The index of run `name` of the site stage."""
+        if name not in self.indexes:
+            self.indexes[name] = staged(self.work, name)
+        return self.indexes[name]
+
+    def copy(self, name):
+        """A copy of run `name`'s index that a check may change."""
+        target = os.path.join(tempfile.mkdtemp(dir=self.work), "pagefind")
+        shutil.copytree(self.index(name), target)
+        return target
+
+    def test_same_bytes(self):
+        """two runs of the site stage and the build give byte-identical index files"""
+        one, two, build = tree(self.index("one")), tree(self.index("two")), tree(os.path.join(public, "pagefind"))
+        assert len(one) > 10, sorted(one)
+        assert first_difference(one, two) is None, f"two runs differ first in {first_difference(one, two)}"
+        assert first_difference(one, build) is None, f"a run differs from the build's index in {first_difference(one, build)}"
+
+    def test_canonical(self):
+        """the index is canonical: languages, filters and values sorted, files named by content"""
+        root = self.index("one")
+        with open(os.path.join(root, "pagefind-entry.json"), encoding="utf-8") as f:
+            entry = json.load(f)
+        assert list(entry["languages"]) == sorted(entry["languages"]), entry["languages"]
+        for code, language in entry["languages"].items():
+            digits = len(language["hash"]) - len(code) - 1
+            meta = named_by_content(os.path.join(root, f"pagefind.{language['hash']}.pf_meta"), digits)
+            filters = meta[3]
+            assert [f[0] for f in filters] == sorted(f[0] for f in filters), filters
+            for name, filter_hash in filters:
+                values = named_by_content(os.path.join(root, "filter", f"{filter_hash}.pf_filter"), 7)[1]
+                assert [v[0] for v in values] == sorted(v[0] for v in values), f"{code} {name}: {values}"
+                assert all(v[1] == sorted(v[1]) for v in values), f"{code} {name}: {values}"
+        # Exactly the files the meta files name: none left over from renaming.
+        named = {f"filter/{h}.pf_filter" for lang in entry["languages"].values()
+                 for _, h in pf(os.path.join(root, f"pagefind.{lang['hash']}.pf_meta"))[0][3]}
+        assert named == {f"filter/{f}" for f in os.listdir(os.path.join(root, "filter"))}, named
+
+    def test_idempotent(self):
+        """normalising a normalised index changes nothing"""
+        root = self.copy("one")
+        before = tree(root)
+        r = subprocess.run([sys.executable, normaliser, root], capture_output=True, text=True)
+        assert r.returncode == 0, r.stderr
+        assert first_difference(before, tree(root)) is None, "a second normalising changed the index"
+
+    def test_refuses_unknown(self):
+        """an index of another version is refused with a message"""
+        root = self.copy("two")
+        with open(os.path.join(root, "pagefind-entry.json"), encoding="utf-8") as f:
+            entry = json.load(f)
+        meta = os.path.join(root, f"pagefind.{entry['languages']['zh']['hash']}.pf_meta")
+        value, _ = pf(meta)
+        value[0] = "9.9.9"
+        with open(meta, "wb") as f:
+            f.write(gzip.compress(b"pagefind_dcd" + cbor2.dumps(value), mtime=0))
+        r = subprocess.run([sys.executable, normaliser, root], capture_output=True, text=True)
+        assert r.returncode == 1 and "not a meta file of version 1.5.2" in r.stderr, (r.returncode, r.stderr)
 
 
-def same_bytes():
-    indexes["one"] = staged("one")
-    indexes["two"] = staged("two")
-    one, two, build = tree(indexes["one"]), tree(indexes["two"]), tree(os.path.join(public, "pagefind"))
-    assert len(one) > 10, sorted(one)
-    assert first_difference(one, two) is None, f"two runs differ first in {first_difference(one, two)}"
-    assert first_difference(one, build) is None, f"a run differs from the build's index in {first_difference(one, build)}"
-
-
-check("two runs of the site stage and the build give byte-identical index files", same_bytes)
-
-
-def canonical():
-    root = indexes["one"]
-    with open(os.path.join(root, "pagefind-entry.json"), encoding="utf-8") as f:
-        entry = json.load(f)
-    assert list(entry["languages"]) == sorted(entry["languages"]), entry["languages"]
-    for code, language in entry["languages"].items():
-        digits = len(language["hash"]) - len(code) - 1
-        meta = named_by_content(os.path.join(root, f"pagefind.{language['hash']}.pf_meta"), digits)
-        filters = meta[3]
-        assert [f[0] for f in filters] == sorted(f[0] for f in filters), filters
-        for name, filter_hash in filters:
-            values = named_by_content(os.path.join(root, "filter", f"{filter_hash}.pf_filter"), 7)[1]
-            assert [v[0] for v in values] == sorted(v[0] for v in values), f"{code} {name}: {values}"
-            assert all(v[1] == sorted(v[1]) for v in values), f"{code} {name}: {values}"
-    # Exactly the files the meta files name: none left over from renaming.
-    named = {f"filter/{h}.pf_filter" for lang in entry["languages"].values()
-             for _, h in pf(os.path.join(root, f"pagefind.{lang['hash']}.pf_meta"))[0][3]}
-    assert named == {f"filter/{f}" for f in os.listdir(os.path.join(root, "filter"))}, named
-
-
-check("the index is canonical: languages, filters and values sorted, files named by content", canonical)
-
-
-def idempotent():
-    before = tree(indexes["one"])
-    r = subprocess.run([sys.executable, normaliser, indexes["one"]], capture_output=True, text=True)
-    assert r.returncode == 0, r.stderr
-    assert first_difference(before, tree(indexes["one"])) is None, "a second normalising changed the index"
-
-
-check("normalising a normalised index changes nothing", idempotent)
-
-
-def refuses_unknown():
-    root = indexes["two"]
-    with open(os.path.join(root, "pagefind-entry.json"), encoding="utf-8") as f:
-        entry = json.load(f)
-    meta = os.path.join(root, f"pagefind.{entry['languages']['zh']['hash']}.pf_meta")
-    value, _ = pf(meta)
-    value[0] = "9.9.9"
-    with open(meta, "wb") as f:
-        f.write(gzip.compress(b"pagefind_dcd" + cbor2.dumps(value), mtime=0))
-    r = subprocess.run([sys.executable, normaliser, root], capture_output=True, text=True)
-    assert r.returncode == 1 and "not a meta file of version 1.5.2" in r.stderr, (r.returncode, r.stderr)
-
-
-check("an index of another version is refused with a message", refuses_unknown)
-
-shutil.rmtree(work, ignore_errors=True)
-failed = results.count(False)
-print(f"{len(results) - failed} passed, {failed} failed")
-sys.exit(1 if failed else 0)
+if __name__ == "__main__":
+    runner.main()
