@@ -73,6 +73,13 @@ class Display:
         self.openbox = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL, start_new_session=True)
         time.sleep(0.5)
+        # The first key sent through XTEST switches the server's keyboard to
+        # the XTEST device's map; openbox then drops its key bindings and
+        # takes them again, and a key sent meanwhile (the close key, say)
+        # passes it by. One key now, before any window, makes that switch
+        # while nothing listens: openbox has taken its bindings again by the
+        # time it maps the reader's window, as it handles events in order.
+        self.x("xdotool", "key", "shift")
 
     def x(self, *args):
         return subprocess.run(list(args), env=self.env, capture_output=True, text=True, timeout=30).stdout

@@ -54,8 +54,11 @@ def main(*cases):
     else:
         suite = loader.loadTestsFromModule(module)
     result = unittest.TextTestRunner(verbosity=2, stream=sys.stdout).run(suite)
-    failed = len(result.failures) + len(result.errors) + len(result.unexpectedSuccesses)
+    problems = [test for test, _ in result.failures + result.errors] + result.unexpectedSuccesses
+    failed = len(problems)
     skipped = len(result.skipped)
-    print(f"{result.testsRun - failed - skipped} passed, {failed} failed"
+    # A failing class set-up or tear-down is a failure, but not of a test that ran.
+    failed_tests = sum(1 for test in problems if isinstance(test, unittest.TestCase))
+    print(f"{result.testsRun - failed_tests - skipped} passed, {failed} failed"
           + (f", {skipped} skipped" if skipped else ""))
     sys.exit(0 if result.wasSuccessful() and result.testsRun > 0 else 1)
