@@ -1,7 +1,7 @@
 // The browser suites' harness: starts the development server on a free
 // port, launches Debian's headless Chromium through playwright-core and
 // registers the suite's cases with node:test, which runs them one after
-// another and reports each.
+// another and reports each. Suites without a browser use register() alone.
 //   node SUITE.mjs --repo <repo> --serve <lumaroc-serve> [--root <site dir>]
 // LUMAROC_CASE=text runs only the cases whose name holds that text.
 import { spawn } from "node:child_process";
@@ -65,11 +65,25 @@ export function parseArgs(argv) {
   return out;
 }
 
+// Registers [name, body] pairs with node:test. As LUMAROC_CASE may keep any
+// one case alone, every case sets up all it needs itself; names are unique,
+// or it could not pick one out.
+export function register(cases) {
+  const only = process.env.LUMAROC_CASE;
+  const seen = new Set();
+  for (const [name, body] of cases) {
+    if (seen.has(name)) throw new Error(`two cases are named "${name}"`);
+    seen.add(name);
+    test(name, { skip: Boolean(only) && !name.includes(only) }, body);
+  }
+}
+
 // Server, browser and the suite's cases. makeCases(base, args) lists
-// [name, body] pairs. By default each body gets a fresh page of one shared
-// browser context (made with `context` options) and the page's uncaught
-// errors: body(page, errors); with { ownContexts: true } it gets the browser
-// itself and opens what it needs. `launch` options go to launchBrowser.
+// [name, body] pairs. By default each body gets a page of its own browser
+// context (made with `context` options, so no storage or cache is left over
+// from another case) and the page's uncaught errors: body(page, errors); with
+// { ownContexts: true } it gets the browser itself and opens what it needs.
+// `launch` options go to launchBrowser.
 export async function main(argv, makeCases, { ownContexts = false, launch = {}, context = {} } = {}) {
   const args = parseArgs(argv);
   const playwright = loadPlaywright(args.repo);
@@ -85,19 +99,16 @@ export async function main(argv, makeCases, { ownContexts = false, launch = {}, 
     server.stop();
     throw e;
   }
-  const shared = ownContexts ? null : await browser.newContext(context);
-  const only = process.env.LUMAROC_CASE;
-  for (const [name, body] of makeCases(server.base, args)) {
-    test(name, { skip: Boolean(only) && !name.includes(only) }, async () => {
-      if (ownContexts) return body(browser);
-      const page = await shared.newPage();
-      const errors = [];
-      page.on("pageerror", (e) => errors.push(String(e)));
-      try {
-        await body(page, errors);
-      } finally {
-        await page.close();
-      }
-    });
-  }
+  register(makeCases(server.base, args).map(([name, body]) => [name, async () => {
+    if (ownContexts) return body(browser);
+    const own = await browser.newContext(context);
+    const page = await own.newPage();
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(String(e)));
+    try {
+      await body(page, errors);
+    } finally {
+      await own.close();
+    }
+  }]));
 }

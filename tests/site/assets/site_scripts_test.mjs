@@ -133,6 +133,47 @@ async function hostPage(browser, options, fn, where = HOME) {
   });
 }
 
+// The monograph in an 800 x 600 window with a text field added, and the keys
+// (other than modifiers) that reach the field's and the document's listeners.
+async function tocKeysPage(browser, fn) {
+  await withPage(browser, { viewport: { width: 800, height: 600 } }, async (page) => {
+    await page.goto(base + MONOGRAPH);
+    await page.evaluate(() => {
+      const input = document.createElement('input');
+      input.id = 'probe';
+      document.querySelector('main').appendChild(input);
+      window.__seen = [];
+      const note = (where) => (e) => {
+        if (!['Alt', 'Shift', 'Control'].includes(e.key)) window.__seen.push(where + ':' + e.key);
+      };
+      input.addEventListener('keydown', note('input'));
+      document.addEventListener('keydown', note('document'));
+    });
+    await fn(page, {
+      isOpen: () => page.evaluate(() => document.querySelector('details.toc').open),
+      seen: () => page.evaluate(() => window.__seen.splice(0)),
+    });
+  });
+}
+
+const COPY_LABELS = [[MONOGRAPH, '复制', '已复制！'], [MONOGRAPH_TW, '複製', '已複製！']];
+
+// The published page with one code block added to its body, with clipboard
+// access granted; fn gets the page and the block's copy button.
+async function codePage(browser, pagePath, fn) {
+  await withPage(browser, {}, async (page, context) => {
+    await page.route(base + encodeURI(pagePath), async (route) => {
+      const response = await route.fetch();
+      const html = (await response.text()).replace('<div class="post-content md-content">',
+        '<div class="post-content md-content"><p>x</p><pre><code>echo 1</code></pre>');
+      await route.fulfill({ response, body: html });
+    });
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: base });
+    await page.goto(base + pagePath);
+    await fn(page, page.locator('pre > button.copy-code'));
+  });
+}
+
 let base;
 
 const tests = [
@@ -156,18 +197,34 @@ const tests = [
     });
   }],
 
-  ['theme switch flips, persists across pages, languages and restarts', async (browser) => {
-    let state;
-    await withPage(browser, {}, async (page, context) => {
+  ['the theme switch turns a fresh profile dark, stores the choice and repaints the body', async (browser) => {
+    await withPage(browser, {}, async (page) => {
       await page.goto(base + MONOGRAPH);
       eq(await page.getAttribute('html', 'data-theme'), 'light', 'theme of a fresh profile');
       await page.click('#theme-toggle');
       eq(await page.getAttribute('html', 'data-theme'), 'dark', 'theme after one click');
       eq(await page.evaluate(() => localStorage.getItem('pref-theme')), 'dark', 'stored theme');
       const bg = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+      ok(bg !== 'rgb(255, 255, 255)', `the dark theme repaints the body (background ${bg})`);
+    });
+  }],
+
+  ['a theme chosen on a Simplified page holds on the Traditional pages', async (browser) => {
+    await withPage(browser, {}, async (page) => {
+      await page.goto(base + MONOGRAPH);
+      await page.click('#theme-toggle');
       await page.goto(base + MONOGRAPH_TW);
       eq(await page.getAttribute('html', 'data-theme'), 'dark', 'theme on the Traditional twin');
       await page.goto(base + HOME_TW);
+      eq(await page.getAttribute('html', 'data-theme'), 'dark', 'theme on the Traditional home page');
+    });
+  }],
+
+  ['the theme switch on a Traditional page is stored for the Simplified pages', async (browser) => {
+    await withPage(browser, {}, async (page) => {
+      await page.goto(base + HOME_TW);
+      await page.evaluate(() => localStorage.setItem('pref-theme', 'dark'));
+      await page.reload();
       eq(await page.getAttribute('html', 'data-theme'), 'dark', 'theme on the Traditional home page');
       await page.click('#theme-toggle');
       eq(await page.getAttribute('html', 'data-theme'), 'light', 'theme after a click on the Traditional page');
@@ -175,7 +232,15 @@ const tests = [
       await page.click('#theme-toggle');
       await page.goto(base + HOME);
       eq(await page.getAttribute('html', 'data-theme'), 'dark', 'theme back on the Simplified home page');
-      ok(bg !== 'rgb(255, 255, 255)', `the dark theme repaints the body (background ${bg})`);
+    });
+  }],
+
+  ['the chosen theme survives a restart', async (browser) => {
+    let state;
+    await withPage(browser, {}, async (page, context) => {
+      await page.goto(base + HOME);
+      await page.click('#theme-toggle');
+      eq(await page.getAttribute('html', 'data-theme'), 'dark', 'theme after one click');
       state = await context.storageState();
     });
     await withPage(browser, { storageState: state }, async (page) => {
@@ -184,7 +249,7 @@ const tests = [
     });
   }],
 
-  ['menu remembers its sideways scroll', async (browser) => {
+  ['the menu stores its sideways scroll and restores it on the next page and in the other language', async (browser) => {
     await withPage(browser, { viewport: { width: 320, height: 640 } }, async (page) => {
       await page.goto(base + HOME);
       const room = await page.evaluate(() => {
@@ -202,6 +267,12 @@ const tests = [
       eq(await page.evaluate(() => document.getElementById('menu').scrollLeft), 37, 'offset on the next page');
       await page.goto(base + HOME_TW);
       eq(await page.evaluate(() => document.getElementById('menu').scrollLeft), 37, 'offset in the other language');
+    });
+  }],
+
+  ['the menu restores a stored offset in whole pixels', async (browser) => {
+    await withPage(browser, { viewport: { width: 320, height: 640 } }, async (page) => {
+      await page.goto(base + HOME);
       for (const [stored, want] of [['25.8', 25], ['0', 0]]) {
         await page.evaluate((v) => localStorage.setItem('menu-scroll-position', v), stored);
         await page.goto(base + HOME);
@@ -210,7 +281,7 @@ const tests = [
     });
   }],
 
-  ['table-of-contents links push one entry; the top link pushes none', async (browser) => {
+  ['a table-of-contents link pushes one history entry and brings its heading to the top', async (browser) => {
     await withPage(browser, {}, async (page) => {
       await page.goto(base + HOME);
       await page.goto(base + MONOGRAPH);
@@ -239,6 +310,20 @@ const tests = [
       eq(page.url(), start, 'address after Back');
       await page.goForward();
       eq(await page.evaluate(() => location.hash), link, 'fragment after Forward');
+    });
+  }],
+
+  ['the top link scrolls to the top and drops the fragment without a history entry', async (browser) => {
+    await withPage(browser, {}, async (page) => {
+      await page.goto(base + MONOGRAPH);
+      const start = page.url();
+      // The address as a table-of-contents link leaves it.
+      const link = await page.evaluate(() => {
+        const href = document.querySelectorAll('details.toc .inner a')[1].getAttribute('href');
+        history.pushState(null, '', location.pathname + href);
+        return href;
+      });
+      eq(await page.evaluate(() => location.hash), link, 'fragment before the top link');
 
       await scrollTo(page, await page.evaluate(() => document.documentElement.scrollHeight));
       await waitFor(page, () => !document.getElementById('top-link').classList.contains('hidden'), null, 'the top link to show');
@@ -250,7 +335,6 @@ const tests = [
       await waitFor(page, () => window.scrollY === 0, null, 'the scroll back to the top');
     });
   }],
-
   ['in-page links scroll smoothly unless reduced motion is asked for', async (browser) => {
     for (const [motion, instant] of [['no-preference', false], ['reduce', true]]) {
       await withPage(browser, { reducedMotion: motion }, async (page) => {
@@ -285,26 +369,17 @@ const tests = [
     });
   }],
 
-  ['Alt+C opens and closes the table of contents and is consumed', async (browser) => {
-    await withPage(browser, { viewport: { width: 800, height: 600 } }, async (page) => {
+  ['the contents summary gives up its access key and names Alt+C in its title', async (browser) => {
+    await withPage(browser, {}, async (page) => {
       await page.goto(base + MONOGRAPH);
       eq(await page.evaluate(() => document.querySelector('details.toc > summary').getAttribute('accesskey')), null,
          'access key left on the summary');
       eq(await page.getAttribute('details.toc > summary', 'title'), '(Alt + C)', 'summary title');
-      await page.evaluate(() => {
-        const input = document.createElement('input');
-        input.id = 'probe';
-        document.querySelector('main').appendChild(input);
-        window.__seen = [];
-        const note = (where) => (e) => {
-          if (!['Alt', 'Shift', 'Control'].includes(e.key)) window.__seen.push(where + ':' + e.key);
-        };
-        input.addEventListener('keydown', note('input'));
-        document.addEventListener('keydown', note('document'));
-      });
-      const isOpen = () => page.evaluate(() => document.querySelector('details.toc').open);
-      const seen = () => page.evaluate(() => window.__seen.splice(0));
+    });
+  }],
 
+  ['Alt+C opens the table of contents at the top edge and closes it without scrolling, unheard by the page', async (browser) => {
+    await tocKeysPage(browser, async (page, { isOpen, seen }) => {
       await scrollTo(page, 1500);
       await page.keyboard.press('Alt+c');
       eq(await isOpen(), true, 'open after Alt+C');
@@ -317,13 +392,22 @@ const tests = [
       await sleep(800);
       eq(await page.evaluate(() => window.scrollY), y, 'closing does not scroll');
       eq(await seen(), [], 'listeners reached by Alt+C');
+    });
+  }],
 
+  ['Alt+C in a text field opens the table of contents and types nothing', async (browser) => {
+    await tocKeysPage(browser, async (page, { isOpen, seen }) => {
       await page.focus('#probe');
       await page.keyboard.press('Alt+c');
       eq(await isOpen(), true, 'open after Alt+C in a text field');
       eq(await page.inputValue('#probe'), '', 'text typed by Alt+C');
       eq(await seen(), [], 'listeners reached by Alt+C in a text field');
+    });
+  }],
 
+  ['Alt+C with Caps Lock on toggles the table of contents too', async (browser) => {
+    await tocKeysPage(browser, async (page, { isOpen }) => {
+      await page.evaluate(() => (document.querySelector('details.toc').open = true));
       // Caps Lock: the key value is "C" without Shift.
       const capsPrevented = await page.evaluate(() => {
         const e = new KeyboardEvent('keydown', { key: 'C', altKey: true, bubbles: true, cancelable: true });
@@ -331,8 +415,12 @@ const tests = [
         return e.defaultPrevented;
       });
       eq([capsPrevented, await isOpen()], [true, false], 'Alt+C with Caps Lock: prevented, toggled');
-      await seen();
+    });
+  }],
 
+  ['Alt+Shift+C and Control+Alt+C are left to the page', async (browser) => {
+    await tocKeysPage(browser, async (page, { isOpen, seen }) => {
+      await page.focus('#probe');
       for (const key of ['Alt+Shift+C', 'Control+Alt+c']) {
         const prevented = await pressAndSeeDefault(page, key);
         eq(prevented, false, `${key} default prevented`);
@@ -342,6 +430,9 @@ const tests = [
            `${key} reaches the field and the document (${heard})`);
       }
     });
+  }],
+
+  ['Alt+C on a page without a table of contents is consumed all the same', async (browser) => {
     await withPage(browser, {}, async (page) => {
       await page.goto(base + HOME);
       eq(await page.evaluate(() => document.querySelector('details.toc')), null, 'table of contents on the home page');
@@ -356,7 +447,7 @@ const tests = [
     });
   }],
 
-  ['fullscreen client falls back to document fullscreen in a browser', async (browser) => {
+  ['in a browser the fullscreen client sets up no host globals or mask and warns once that it falls back', async (browser) => {
     await withPage(browser, {}, async (page, context, logs) => {
       await page.goto(base + HOME);
       await sleep(200);
@@ -364,24 +455,36 @@ const tests = [
         ['shellToggleFullscreen', 'shellExitFullscreen', 'getShellFullscreenState'].filter((n) => n in window));
       eq(globals, [], 'fullscreen globals in a browser');
       eq(await page.evaluate(() => !!document.getElementById('sfs-mask')), false, 'mask in a browser');
+      eq(logs.filter((l) => l.text === FALLBACK_WARNING).map((l) => l.type), ['warning'], 'fallback warnings');
+      eq(logs.filter((l) => l.text === '[SFS v6] 初始化...').length, 1, 'start-up lines');
+    });
+  }],
 
+  ['in a browser F11 enters and leaves document fullscreen', async (browser) => {
+    await withPage(browser, {}, async (page, context, logs) => {
+      await page.goto(base + HOME);
       eq(await pressAndSeeDefault(page, 'F11'), true, 'F11 default prevented');
       await waitFor(page, () => document.fullscreenElement === document.documentElement, null, 'document fullscreen');
       await waitFor(page, () => document.body.classList.contains('fsmode'), null, 'fsmode on entering');
       await page.keyboard.press('F11');
       await waitFor(page, () => !document.fullscreenElement && !document.body.classList.contains('fsmode'), null,
                     'leaving document fullscreen');
+      eq(logs.filter((l) => l.text === FALLBACK_WARNING).map((l) => l.type), ['warning'], 'fallback warnings');
+    });
+  }],
+
+  ['in a browser Shift+F11 and Control+F11 are left alone', async (browser) => {
+    await withPage(browser, {}, async (page) => {
+      await page.goto(base + HOME);
       for (const key of ['Shift+F11', 'Control+F11']) {
         eq(await pressAndSeeDefault(page, key), false, `${key} default prevented`);
         await sleep(200);
         eq(await page.evaluate(() => !!document.fullscreenElement), false, `document fullscreen after ${key}`);
       }
-      eq(logs.filter((l) => l.text === FALLBACK_WARNING).map((l) => l.type), ['warning'], 'fallback warnings');
-      eq(logs.filter((l) => l.text === '[SFS v6] 初始化...').length, 1, 'start-up lines');
     });
   }],
 
-  ['fullscreen client in the host: start-up and one switch', async (browser) => {
+  ['in the host the fullscreen client reads the state, hands over the page colour and lays its mask at start-up', async (browser) => {
     await hostPage(browser, { state: false, rejectToggle: false }, async (page, logs) => {
       const start = await page.evaluate(() => {
         const mask = document.getElementById('sfs-mask');
@@ -398,7 +501,11 @@ const tests = [
       eq([start.maskParent, start.maskLast, start.maskStyle, start.state], [true, true, ['0', 'none', '9999998', 'true'], false],
          'mask and flag after start-up');
       ok(logs.some((l) => l.text.startsWith('%c[SFS v6] Ready') || l.text.includes('[SFS v6] Ready')), 'ready line logged');
+    }, MONOGRAPH);
+  }],
 
+  ['in the host two quick F11 presses make one switch under a mask of the page colour, keeping the scroll', async (browser) => {
+    await hostPage(browser, { state: false, rejectToggle: false }, async (page) => {
       await scrollTo(page, 700);
       await page.evaluate(() => window.__calls.splice(0));
       // Two presses in a row: the second falls inside the running switch.
@@ -427,11 +534,17 @@ const tests = [
     }, MONOGRAPH);
   }],
 
-  ['fullscreen client in the host: keys, cool-down and theme', async (browser) => {
+  ['in the host Esc while windowed is left to the page', async (browser) => {
     await hostPage(browser, { state: false, rejectToggle: false }, async (page) => {
       eq(await pressAndSeeDefault(page, 'Escape'), false, 'Esc default prevented while windowed');
       await sleep(100);
       eq(await toggles(page), 0, 'switches after Esc while windowed');
+    });
+  }],
+
+  ['in the host Control+Shift+F, Esc, Control+Enter, Control+Shift+Enter and F11 each switch', async (browser) => {
+    await hostPage(browser, { state: false, rejectToggle: false }, async (page) => {
+      // In turn from windowed: Esc switches only out of fullscreen.
       const keys = [['Control+Shift+F', true], ['Escape', false], ['Control+Enter', true], ['Control+Shift+Enter', false], ['F11', true]];
       for (let i = 0; i < keys.length; i++) {
         const [key, fs] = keys[i];
@@ -440,6 +553,11 @@ const tests = [
         eq((await fsEvents(page)).pop(), { isFS: fs }, `event after ${key}`);
         await sleep(200);
       }
+    });
+  }],
+
+  ['in the host a switch asked for in the cool-down of the last one is dropped', async (browser) => {
+    await hostPage(browser, { state: true, rejectToggle: false }, async (page) => {
       // A request 50 ms after a switch falls in its cool-down; one 250 ms after does not.
       await page.evaluate(() => new Promise((resolve) => {
         window.addEventListener('shell-fs-change', () => {
@@ -448,15 +566,24 @@ const tests = [
         }, { once: true });
         window.shellToggleFullscreen();
       }));
-      eq(await toggles(page), 7, 'switches with one request in the cool-down');
+      eq(await toggles(page), 2, 'switches with one request in the cool-down');
       eq(await page.evaluate(() => window.getShellFullscreenState()), true, 'flag after the last switch');
-      await sleep(200);
-      await page.evaluate(() => window.shellExitFullscreen());
-      await sleep(200);
-      await page.evaluate(() => window.shellExitFullscreen());
-      eq([await toggles(page), await page.evaluate(() => window.getShellFullscreenState())], [8, false],
-         'exit switches only while fullscreen');
+    });
+  }],
 
+  ['in the host the exit call switches only while fullscreen', async (browser) => {
+    await hostPage(browser, { state: true, rejectToggle: false }, async (page) => {
+      await page.evaluate(() => window.shellExitFullscreen());
+      // Past the cool-down, so that a second switch would not be dropped.
+      await sleep(200);
+      await page.evaluate(() => window.shellExitFullscreen());
+      eq([await toggles(page), await page.evaluate(() => window.getShellFullscreenState())], [1, false],
+         'exit switches only while fullscreen');
+    });
+  }],
+
+  ['in the host a theme switch hands the new page colour to the host', async (browser) => {
+    await hostPage(browser, { state: false, rejectToggle: false }, async (page) => {
       await page.evaluate(() => window.__calls.splice(0));
       await page.click('#theme-toggle');
       await waitFor(page, () => window.__calls.length > 0, null, 'a colour sync');
@@ -465,7 +592,7 @@ const tests = [
     });
   }],
 
-  ['fullscreen client in the host: a refused switch and a fullscreen start', async (browser) => {
+  ['in the host a refused switch is logged and leaves the page windowed', async (browser) => {
     await hostPage(browser, { state: false, rejectToggle: true }, async (page, logs) => {
       await page.keyboard.press('F11');
       await waitFor(page, () => document.getElementById('sfs-mask').style.opacity === '0' && window.__calls.some((c) => c.command === 'toggle_fullscreen'),
@@ -476,6 +603,9 @@ const tests = [
       eq([await fsEvents(page), await page.evaluate(() => [window.getShellFullscreenState(), document.body.classList.contains('fsmode')])],
          [[], [false, false]], 'events, flag and fsmode after the refusal');
     });
+  }],
+
+  ['in the host a page loaded in fullscreen is in fsmode and Esc leaves it', async (browser) => {
     await hostPage(browser, { state: true, rejectToggle: false }, async (page) => {
       eq(await page.evaluate(() => [window.getShellFullscreenState(), document.body.classList.contains('fsmode')]), [true, true],
          'flag and fsmode of a page loaded in fullscreen');
@@ -485,19 +615,9 @@ const tests = [
     });
   }],
 
-  ['code blocks get a copy button that reports only copies that worked', async (browser) => {
-    for (const [pagePath, label, done] of [[MONOGRAPH, '复制', '已复制！'], [MONOGRAPH_TW, '複製', '已複製！']]) {
-      await withPage(browser, {}, async (page, context) => {
-        // The published page with one code block added to its body.
-        await page.route(base + encodeURI(pagePath), async (route) => {
-          const response = await route.fetch();
-          const html = (await response.text()).replace('<div class="post-content md-content">',
-            '<div class="post-content md-content"><p>x</p><pre><code>echo 1</code></pre>');
-          await route.fulfill({ response, body: html });
-        });
-        await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: base });
-        await page.goto(base + pagePath);
-        const button = page.locator('pre > button.copy-code');
+  ['a code block gets a copy button that copies the code and says so for a moment', async (browser) => {
+    for (const [pagePath, label, done] of COPY_LABELS) {
+      await codePage(browser, pagePath, async (page, button) => {
         eq(await button.count(), 1, 'copy buttons in the pre');
         eq(await button.textContent(), label, 'label');
         await page.hover('pre');
@@ -505,7 +625,13 @@ const tests = [
         await waitFor(page, (d) => document.querySelector('.copy-code').textContent === d, done, 'the done label');
         eq(await page.evaluate(() => navigator.clipboard.readText()), 'echo 1', 'clipboard');
         await waitFor(page, (l) => document.querySelector('.copy-code').textContent === l, label, 'the label to return');
+      });
+    }
+  }],
 
+  ['a copy that fails leaves the copy button\'s label and the selection as they were', async (browser) => {
+    for (const [pagePath, label] of COPY_LABELS) {
+      await codePage(browser, pagePath, async (page, button) => {
         // Both ways of copying fail: the label must not claim success.
         await page.evaluate(() => {
           navigator.clipboard.writeText = () => Promise.reject(new Error('denied'));

@@ -26,9 +26,12 @@ async function formula(page, source) {
 
 function cases(base) {
   return [
-    ["a formula is typeset with its counts as subscripts; source and index keep the TeX", async (page) => {
+    ["the served page keeps a formula's TeX source", async (page) => {
       const html = await (await page.request.get(base + RENSHEN)).text();
       assert(html.includes("$\\ce{C42H72O14}$"), "the page source keeps the formula's TeX");
+    }],
+
+    ["a formula is typeset with its counts as subscripts, leaving no source form in the article", async (page) => {
       await page.goto(base + RENSHEN);
       const k = await formula(page, "\\ce{C42H72O14}");
       const shape = await k.evaluate((el) => {
@@ -88,11 +91,7 @@ function cases(base) {
       assert(!copied.includes("C42H72O14C"), `copied text holds typeset pieces: ${copied}`);
     }],
 
-    ["a formula page loads the math files in order between the theme script and the contents shortcut", async (page) => {
-      const failed = [];
-      page.on("requestfailed", (r) => failed.push(r.url()));
-      const fonts = [];
-      page.on("response", (r) => { if (/\/katex\/fonts\//.test(r.url())) fonts.push([r.status(), r.headers()["content-type"]]); });
+    ["a formula page lists the math files in order between the theme script and the contents shortcut", async (page) => {
       await page.goto(base + RENSHEN);
       await formula(page, "\\ce{C42H72O14}");
       const head = await page.evaluate(() => [...document.head.children]
@@ -117,6 +116,15 @@ function cases(base) {
         "render script",
         "script /js/toc-shortcut.min.HASH.js integrity",
       ], "head order");
+    }],
+
+    ["a formula page loads the math fonts as woff, with no failed request", async (page) => {
+      const failed = [];
+      page.on("requestfailed", (r) => failed.push(r.url()));
+      const fonts = [];
+      page.on("response", (r) => { if (/\/katex\/fonts\//.test(r.url())) fonts.push([r.status(), r.headers()["content-type"]]); });
+      await page.goto(base + RENSHEN);
+      await formula(page, "\\ce{C42H72O14}");
       await page.evaluate(() => document.fonts.ready);
       assert(fonts.length > 0 && fonts.every(([s, t]) => s === 200 && t === "application/font-woff"),
         `font answers: ${JSON.stringify(fonts)}`);

@@ -185,9 +185,11 @@ async function searchAll(page, terms) {
   }, terms);
 }
 
-function recallCase(base, repo, lang, next) {
+// Each language draws from its own generator, so that its sample is the
+// same whether or not the other language's case ran first.
+function recallCase(base, repo, lang, seed) {
   return async (page) => {
-    const { monos, terms } = expectations(repo, lang, next);
+    const { monos, terms } = expectations(repo, lang, random(seed));
     if (monos.length === 0) throw new Error(`no monographs in site/content/${lang}`);
     await page.goto(`${base}/${lang}/search/`);
     const hits = await searchAll(page, terms.map((t) => t.term));
@@ -266,10 +268,9 @@ function typedCase(base, repo, lang) {
 }
 
 function cases(base, args) {
-  const next = random(SEED);
   return [
-    ["Simplified: every derived term finds every monograph that holds it, titles first", recallCase(base, args.repo, "zh", next)],
-    ["Traditional: every derived term finds every monograph that holds it, titles first", recallCase(base, args.repo, "zh-tw", next)],
+    ["Simplified: every derived term finds every monograph that holds it, titles first", recallCase(base, args.repo, "zh", SEED)],
+    ["Traditional: every derived term finds every monograph that holds it, titles first", recallCase(base, args.repo, "zh-tw", SEED + 1)],
     ["Simplified: pinyin, initials, Latin names in any case and Traditional titles find their monograph first", typedCase(base, args.repo, "zh")],
     ["Traditional: pinyin, initials, Latin names in any case and Simplified titles find their monograph first", typedCase(base, args.repo, "zh-tw")],
   ];

@@ -118,9 +118,15 @@ function cases(base) {
       }
     }],
 
+    ["each search page's box shows its language's placeholder", async (page) => {
+      for (const [path, strings] of [["/zh/search/", HANS], ["/zh-tw/search/", HANT]]) {
+        await page.goto(base + path);
+        assertEqual(await page.getAttribute(INPUT, "placeholder"), strings.placeholder, `placeholder on ${path}`);
+      }
+    }],
+
     ["terms of one monograph find it, with sub-results linking to its headings", async (page) => {
       await page.goto(base + "/zh/search/");
-      assertEqual(await page.getAttribute(INPUT, "placeholder"), HANS.placeholder, "placeholder");
       // Two words: every place of each counts, so the hit lists the sections
       // with the most (a single run is looked up as a phrase, which the
       // engine reports at its first place only).
@@ -147,7 +153,7 @@ function cases(base) {
       assertEqual(target.text, heading.text, "sub-result text");
     }],
 
-    ["a drug's name typed into the box finds its monograph first, with sub-results titled by their headings", async (page) => {
+    ["a drug's name typed into the box finds its monograph first", async (page) => {
       for (const [path, term, url] of [
         ["/zh/search/", "三白草", "/zh/cloudhub/2025-sɑnbɑicɑo/"],
         ["/zh/search/", "大血藤", "/zh/cloudhub/2025-dɑxueteng/"],
@@ -158,7 +164,9 @@ function cases(base) {
         assert(/^\d+ (条结果|條結果)$/.test(message), `"${term}" on ${path}: ${message}`);
         assertEqual((await resultLinks(page))[0], url, `first hit of "${term}"`);
       }
-      // A term of a section finds it as a sub-result, titled by the heading.
+    }],
+
+    ["a term of a section finds it as a sub-result titled by its heading", async (page) => {
       await page.goto(base + "/zh/search/");
       await search(page, "酸不溶性灰分");
       const titles = await page.$$eval(".pagefind-ui__result-nested a", (as) => as.map((a) => a.textContent));
@@ -191,7 +199,6 @@ function cases(base) {
 
     ["the Traditional page searches only its two pages", async (page) => {
       await page.goto(base + "/zh-tw/search/");
-      assertEqual(await page.getAttribute(INPUT, "placeholder"), HANT.placeholder, "placeholder");
       // 人参 is only in Simplified pages.
       assertEqual(await search(page, "人参"), "未找到 人参", "no-hit message");
       const message = await search(page, "一枝黃花");
@@ -201,13 +208,12 @@ function cases(base) {
         for (const hit of await allHits(page, term))
           assert(hit.url.startsWith("/zh-tw/"), `"${term}" found ${hit.url}`);
       }
-      assertEqual(await headings(page), HANT.headings, "headings");
     }],
 
     ["filter headings stay localised when a new search redraws the panel", async (page) => {
       for (const [path, strings, terms] of [
         ["/zh/search/", HANS, ["性状", "九里香", "人参"]],
-        ["/zh-tw/search/", HANT, ["性狀", "說明"]],
+        ["/zh-tw/search/", HANT, ["性狀", "說明", "一枝黃花"]],
       ]) {
         await page.goto(base + path);
         for (const term of terms) {

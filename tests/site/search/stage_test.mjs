@@ -7,9 +7,9 @@ import { cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, 
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { after, test } from "node:test";
+import { after } from "node:test";
 import { gunzipSync } from "node:zlib";
-import { assert, assertEqual, parseArgs } from "../../support/harness.mjs";
+import { assert, assertEqual, parseArgs, register } from "../../support/harness.mjs";
 
 const args = parseArgs(process.argv.slice(2));
 const here = dirname(fileURLToPath(import.meta.url));
@@ -64,11 +64,21 @@ export async function createIndex() {
 export async function close() { return null; }
 `;
 
+// The fixture staged once with the real packages, for the cases that only
+// read what the stage wrote.
+let staged;
+function stagedSite() {
+  if (staged === undefined) {
+    const dir = site("ok");
+    staged = { dir, run: stage(dir, join(args.repo, "node_modules")) };
+  }
+  assert(staged.run.status === 0, `stage failed:\n${staged.run.output}`);
+  return staged.dir;
+}
+
 const cases = [
-  ["copies the math files and indexes monograph-like pages per language", () => {
-    const out = site("ok");
-    const r = stage(out, join(args.repo, "node_modules"));
-    assert(r.status === 0, `stage failed:\n${r.output}`);
+  ["copies the math scripts, fonts and style sheet", () => {
+    const out = stagedSite();
     assertEqual(readdirSync(join(out, "js")).sort(),
       ["katex-auto-render.min.js", "katex-copy-tex.min.js", "katex-mhchem.min.js", "katex.min.js"], "js/");
     const fonts = readdirSync(join(out, "katex", "fonts"));
@@ -77,8 +87,10 @@ const cases = [
       assert(fonts.includes(`KaTeX_Main-BoldItalic.${ext}`), `KaTeX_Main-BoldItalic.${ext}`);
     assert(readFileSync(join(out, "katex", "katex.min.css"), "utf8").includes("url(fonts/KaTeX_AMS-Regular.woff2)"),
       "the style sheet names its fonts relative to itself");
+  }],
 
-    const pf = join(out, "pagefind");
+  ["indexes the monograph-like pages per language and keeps only the index files and script variants", () => {
+    const pf = join(stagedSite(), "pagefind");
     const entry = JSON.parse(readFileSync(join(pf, "pagefind-entry.json"), "utf8"));
     assertEqual(entry.version, "1.5.2", "index version");
     assertEqual(Object.entries(entry.languages).map(([k, v]) => [k, v.page_count]).sort(),
@@ -94,7 +106,10 @@ const cases = [
     assertEqual([variants.zh["藥"], variants["zh-tw"]["药"], variants.zh["甲"]], ["药", "藥", undefined], "script variants");
     assert(Object.values(variants.zh).every((c) => !(c in variants.zh)), "no typed character maps to another typed one");
     readPf(join(pf, "wasm.unknown.pagefind"));
+  }],
 
+  ["a monograph's fragment holds its text, title, filters, headings and pinyin words, without the page frame", () => {
+    const pf = join(stagedSite(), "pagefind");
     const fragments = readdirSync(join(pf, "fragment")).map((f) => JSON.parse(readPf(join(pf, "fragment", f))));
     const zh = fragments.find((f) => f.url === "/zh/cloudhub/2025-a/");
     assert(zh, `fragments: ${fragments.map((f) => f.url)}`);
@@ -115,11 +130,15 @@ const cases = [
     // The pinyin line as printed, then as keyboards type it: joined, one
     // syllable a word (two, as the title has two characters), initials.
     assert(text.includes("Jiɑyɑo. jiayao jia yao jy."), `pinyin words in ${text}`);
+  }],
 
-    // A second run replaces the index: the same page fragments, none left over.
-    const before = readdirSync(join(pf, "fragment")).sort();
+  ["a second run replaces the index: the same page fragments, none left over", () => {
+    const out = site("rerun");
+    assert(stage(out, join(args.repo, "node_modules")).status === 0, "first run");
+    const fragments = join(out, "pagefind", "fragment");
+    const before = readdirSync(fragments).sort();
     assert(stage(out, join(args.repo, "node_modules")).status === 0, "second run");
-    assertEqual(readdirSync(join(pf, "fragment")).sort(), before, "fragments after a second run");
+    assertEqual(readdirSync(fragments).sort(), before, "fragments after a second run");
   }],
 
   ["stops with a clear message when a package or the indexer is missing or fails", () => {
@@ -144,4 +163,4 @@ const cases = [
 ];
 
 after(() => rmSync(work, { recursive: true, force: true }));
-for (const [name, body] of cases) test(name, body);
+register(cases);
