@@ -2,14 +2,15 @@
 by Wine's msiexec, with what it leaves read back from the prefix's
 registry and file tree.
 
-    msi_install_test.py SOURCE_DIR BUILD_DIR VERSION
+    msi_install_test.py SOURCE_DIR BUILD_DIR VERSION [Class[.test_name] ...]
 
 Runs under an X server (the refusal's message box is shown and closed),
 in the Wine prefix that WINEPREFIX names; the package is
 BUILD_DIR/lumaroc-VERSION-x64.msi, the folder it installs the zip's, and
 BUILD_DIR/host/win32/wine/lumaroc_win32_wine_tests.exe starts the installed
-reader. Leaves no Lumaroc and no WebView2 runtime key in the prefix.
-Prints its named checks and closes with "N passed, N failed"."""
+reader. Each class starts from a prefix without Lumaroc and without a
+WebView2 runtime key and leaves it so, which lets any check run alone.
+Closes with "N passed, N failed"."""
 
 import os
 import re
@@ -19,10 +20,11 @@ import subprocess
 import sys
 import tempfile
 import time
+import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import check, summary  # noqa: E402
+import runner  # noqa: E402
 from msi_package_test import RUNTIME_KEY, build_msi, folder_files, table  # noqa: E402
 
 UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
@@ -36,12 +38,14 @@ RUNTIME_VERSION = "131.0.2903.40"
 # msiexec's exit codes reach us as Wine's process status, modulo 256.
 INSTALL_FAILURE = 1603 % 256
 
-source, build, version = sys.argv[1:4]
+ARGS = runner.arguments("source", "build", "version")
+source, build, version = ARGS.source, ARGS.build, ARGS.version
 prefix = os.environ["WINEPREFIX"]
 msi = os.path.join(build, f"lumaroc-{version}-x64.msi")
 folder = os.path.join(build, "host", "win32", "package", f"lumaroc-{version}-win64")
 install_dir = os.path.join(prefix, "drive_c", "Program Files", "Lumaroc")
-work = tempfile.mkdtemp(prefix="lumaroc-msi-wine-")
+work = None  # msiexec's logs and the older package, for the run
+before = None  # the prefix's state without Lumaroc
 
 
 def windows_path(path):
@@ -49,9 +53,18 @@ def windows_path(path):
 
 
 def wine(*args, env=None, timeout=300):
-    r = subprocess.run(["wine", *args], capture_output=True, text=True, errors="replace", timeout=timeout,
-                       env=dict(os.environ, **(env or {})))
-    return r.returncode, r.stdout.replace("\r", ""), r.stderr.replace("\r", "")
+    """Runs a Windows program; answers its exit code, output and errors.
+    These go to files, not pipes: the desktop process that the prefix's
+    first window starts keeps the standard handles of the program that
+    started it (as does the wineserver), so a pipe would not end with it."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        r = subprocess.run(["wine", *args], stdout=out, stderr=err, timeout=timeout,
+                           env=dict(os.environ, **(env or {})))
+        text = []
+        for f in (out, err):
+            f.seek(0)
+            text.append(f.read().decode(errors="replace").replace("\r", ""))
+    return r.returncode, *text
 
 
 def msiexec(option, package=msi, log="msiexec.log"):
@@ -197,54 +210,102 @@ def refused_with_message():
     return installer.returncode, shown
 
 
-def main():
+def start_wineserver():
+    """One wineserver for the whole run, instead of one started and awaited
+    for each command: a command prompt reading from us keeps it. Closing its
+    input ends both, and the server saves the registry as it exits. The
+    server is started with no pipe of ours open (it keeps the output of the
+    command that starts it, and a reader would wait for its end). Answers
+    the function that stops it."""
+    keeper = subprocess.Popen(["wine", "cmd"], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+
+    def stop():
+        keeper.stdin.close()
+        keeper.wait(timeout=60)
+        try:
+            subprocess.run(["wineserver", "-w"], check=True, timeout=120)
+        except subprocess.TimeoutExpired:
+            subprocess.run(["wineserver", "-k"])
+            raise
+    try:
+        subprocess.run(["wine", "cmd", "/c", "exit"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=True)
+    except BaseException:
+        stop()
+        raise
+    return stop
+
+
+def setUpModule():
+    # Cleanups run in reverse: Lumaroc and the runtime key go, then the
+    # server, then the scratch folder.
+    global work, before
+    work = tempfile.mkdtemp(prefix="lumaroc-msi-wine-")
+    unittest.addModuleCleanup(shutil.rmtree, work)
+    unittest.addModuleCleanup(start_wineserver())
+    unittest.addModuleCleanup(uninstall_everything)
     uninstall_everything()
     before = state()
-    runtime_condition = [r for r in table(msi, "LaunchCondition") if "WEBVIEW2" in r["Condition"]][0]
 
-    def refused():
+
+class WithoutRuntime(unittest.TestCase):
+    """No WebView2 runtime in the prefix: msiexec refuses the package."""
+
+    def test_refused_with_message(self):
+        """without a WebView2 runtime: refused with the message naming it and where it comes from,
+        nothing left behind"""
+        runtime_condition = [r for r in table(msi, "LaunchCondition") if "WEBVIEW2" in r["Condition"]][0]
         code, shown = refused_with_message()
         assert code == INSTALL_FAILURE, code
         assert shown == [runtime_condition["Description"]], shown
         assert not left_behind(before), left_behind(before)
-    check("without a WebView2 runtime: refused with the message naming it and where it comes from, "
-          "nothing left behind", refused)
 
-    def uninstalled_runtime():
+    def test_uninstalled_runtime(self):
+        """a runtime key with an empty or 0.0.0.0 version counts as no runtime"""
+        self.addCleanup(remove_runtime)
         # What an uninstalled runtime leaves: an empty or 0.0.0.0 version.
         for key, value in ((MACHINE_KEY, "0.0.0.0"), (USER_KEY, ""), (MACHINE64_KEY, "0.0.0.0")):
             set_runtime(key, value)
             code, _ = msiexec("/i")
             assert code == INSTALL_FAILURE, f"{key} = {value!r}: msiexec ended with {code}"
         assert not left_behind(before), left_behind(before)
-        remove_runtime()
-    check("a runtime key with an empty or 0.0.0.0 version counts as no runtime", uninstalled_runtime)
 
-    set_runtime(MACHINE_KEY, RUNTIME_VERSION)
-    code, log = msiexec("/i")
-    product = product_code(msi)
 
-    def installed_files():
-        assert code == 0, f"msiexec ended with {code}"
+class Installation(unittest.TestCase):
+    """With the runtime's key machine-wide: the package installed by msiexec
+    /i (once, for the class), what it leaves, and msiexec /x."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.addClassCleanup(uninstall_everything)
+        set_runtime(MACHINE_KEY, RUNTIME_VERSION)
+        cls.code, cls.log = msiexec("/i")
+        cls.product = product_code(msi)
+
+    def test_installed_files(self):
+        """with the runtime: every file of the zip under Program Files\\Lumaroc"""
+        assert self.code == 0, f"msiexec ended with {self.code}"
         assert folder_files(install_dir) == folder_files(folder), folder_files(install_dir)
         for name in folder_files(folder):
             with open(os.path.join(install_dir, name), "rb") as a, open(os.path.join(folder, name), "rb") as b:
                 assert a.read() == b.read(), f"{name} differs from the zip's"
-    check("with the runtime: every file of the zip under Program Files\\Lumaroc", installed_files)
 
-    def shortcut():
+    def test_shortcut(self):
+        """a Start-menu shortcut "Lumaroc" to the installed lumaroc.exe"""
         # Wine keeps a per-machine package's Start menu in the user's profile;
         # the log names the folder it used.
-        menu = re.search(r"^Property\(S\): ProgramMenuFolder = C:\\(.*)$", log, re.M)[1].rstrip("\\")
+        menu = re.search(r"^Property\(S\): ProgramMenuFolder = C:\\(.*)$", self.log, re.M)[1].rstrip("\\")
         link = os.path.join(prefix, "drive_c", *menu.split("\\"), "Lumaroc.lnk")
         assert os.path.isfile(link), f"no {link}"
         with open(link, "rb") as f:
             data = f.read()
         target = "C:\\Program Files\\Lumaroc\\lumaroc.exe"
         assert target.encode() in data or target.encode("utf-16-le") in data, f"{link} does not start {target}"
-    check("a Start-menu shortcut \"Lumaroc\" to the installed lumaroc.exe", shortcut)
 
-    def uninstall_entry():
+    def test_uninstall_entry(self):
+        """one Apps & features entry: name, publisher, version, folder, icon"""
+        product = self.product
         entries = lumaroc_entries()
         assert list(entries) == [product], entries
         entry = entries[product]
@@ -261,43 +322,65 @@ def main():
         with open(os.path.join(prefix, "drive_c", *icon[3:].split("\\")), "rb") as a, \
                 open(os.path.join(source, "icons", "icon.ico"), "rb") as b:
             assert a.read() == b.read(), f"{icon} is not the application icon"
-    check("one Apps & features entry: name, publisher, version, folder, icon", uninstall_entry)
 
-    def reader_starts():
+    def test_reader_starts(self):
+        """the installed lumaroc.exe starts and, with no runtime behind the key, exits 101
+        with "Failed to setup app: ..." """
         tests = os.path.join(build, "host", "win32", "wine", "lumaroc_win32_wine_tests.exe")
         code, out, err = wine(tests, "--gtest_filter=ReaderStart.*", "--gtest_color=no",
                               env={"LUMAROC_READER_EXE": "C:\\Program Files\\Lumaroc\\lumaroc.exe"})
         assert code == 0 and "[  PASSED  ] 2 tests." in out, out + err
-    check("the installed lumaroc.exe starts and, with no runtime behind the key, exits 101 "
-          "with \"Failed to setup app: ...\"", reader_starts)
 
-    def same_version_again():
+    def test_same_version_again(self):
+        """installing the same version again makes no second entry"""
         again, _ = msiexec("/i", log="again.log")
         assert again == 0, again
-        assert list(lumaroc_entries()) == [product], lumaroc_entries()
-    check("installing the same version again makes no second entry", same_version_again)
+        assert list(lumaroc_entries()) == [self.product], lumaroc_entries()
 
-    def removed():
+    # Last, as it takes away what the others read.
+    def test_removed(self):
+        """msiexec /x removes every file, the shortcut and the entry"""
         code, _ = msiexec("/x")
         assert code == 0, code
         assert not left_behind(before), left_behind(before)
-    check("msiexec /x removes every file, the shortcut and the entry", removed)
 
-    def upgrade():
-        older = os.path.join(work, "older.msi")
-        build_msi(source, folder, "0.0.1", older, os.path.join(work, "older"))
-        assert msiexec("/i", package=older, log="older.log")[0] == 0
+
+class Upgrade(unittest.TestCase):
+    """An older version (0.0.1, made from the same folder) and this one, with
+    the runtime's key machine-wide."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.addClassCleanup(uninstall_everything)
+        set_runtime(MACHINE_KEY, RUNTIME_VERSION)
+        cls.older = os.path.join(work, "older.msi")
+        build_msi(source, folder, "0.0.1", cls.older, os.path.join(work, "older"))
+        cls.product = product_code(msi)
+
+    def test_newer_replaces_older(self):
+        """a newer version replaces an older one in place"""
+        assert msiexec("/i", package=self.older, log="older.log")[0] == 0
         assert [e["DisplayVersion"] for e in lumaroc_entries().values()] == ["0.0.1"]
         assert msiexec("/i", log="upgrade.log")[0] == 0
-        assert list(lumaroc_entries()) == [product], lumaroc_entries()
-        # Back to the older one: refused, the newer stays.
-        assert msiexec("/i", package=older, log="downgrade.log")[0] == INSTALL_FAILURE
-        assert list(lumaroc_entries()) == [product], lumaroc_entries()
+        assert list(lumaroc_entries()) == [self.product], lumaroc_entries()
+
+    def test_older_does_not_replace_newer(self):
+        """an older version does not replace a newer one; removing the newer leaves nothing"""
+        # After the upgrade above this version is in place already.
+        if list(lumaroc_entries()) != [self.product]:
+            assert msiexec("/i", log="newer.log")[0] == 0
+        assert msiexec("/i", package=self.older, log="downgrade.log")[0] == INSTALL_FAILURE
+        assert list(lumaroc_entries()) == [self.product], lumaroc_entries()
         assert msiexec("/x")[0] == 0
         assert not left_behind(before), left_behind(before)
-    check("a newer version replaces an older one in place; an older one does not replace it", upgrade)
 
-    def other_places():
+
+class RuntimeElsewhere(unittest.TestCase):
+    """The runtime's key in the other places the package looks."""
+
+    def test_other_places(self):
+        """the runtime is found in the 64-bit registry view and for the user too"""
+        self.addCleanup(uninstall_everything)
         remove_runtime()
         for key in (MACHINE64_KEY, USER_KEY):
             set_runtime(key, RUNTIME_VERSION)
@@ -306,29 +389,7 @@ def main():
             assert msiexec("/x")[0] == 0
             remove_runtime()
         assert not left_behind(before), left_behind(before)
-    check("the runtime is found in the 64-bit registry view and for the user too", other_places)
 
 
 if __name__ == "__main__":
-    # One wineserver for the whole run, instead of one started and awaited
-    # for each command: a command prompt reading from us keeps it. Closing
-    # its input ends both, and the server saves the registry as it exits.
-    # The server is started with no pipe of ours open (it keeps the output
-    # of the command that starts it, and a reader would wait for its end).
-    keeper = subprocess.Popen(["wine", "cmd"], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
-    subprocess.run(["wine", "cmd", "/c", "exit"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, check=True)
-    try:
-        main()
-    finally:
-        uninstall_everything()
-        keeper.stdin.close()
-        keeper.wait(timeout=60)
-        try:
-            subprocess.run(["wineserver", "-w"], check=True, timeout=120)
-        except subprocess.TimeoutExpired:
-            subprocess.run(["wineserver", "-k"])
-            raise
-        shutil.rmtree(work)
-    sys.exit(summary())
+    runner.main()

@@ -2,13 +2,15 @@
 read back with msiinfo (msitools), and the reproducibility of the zip and
 the MSI.
 
-    msi_package_test.py build SOURCE_DIR VERSION   makes both packages from
-        stand-in files with host/win32/package.cmake and msi.cmake, twice at
-        different paths, and checks them
-    msi_package_test.py tables MSI FOLDER VERSION  checks the tables of a
-        built MSI against the folder it installs
+    msi_package_test.py build SOURCE_DIR VERSION [Class[.test_name] ...]
+        makes both packages from stand-in files with host/win32/package.cmake
+        and msi.cmake, twice at different paths, and checks them (Build) and
+        the stand-in MSI's tables (BuildTables)
+    msi_package_test.py tables MSI FOLDER VERSION [Class[.test_name] ...]
+        checks the tables of a built MSI against the folder it installs
+        (Tables)
 
-Each prints its named checks and closes with "N passed, N failed"."""
+Each closes with "N passed, N failed"."""
 
 import os
 import shutil
@@ -16,10 +18,11 @@ import subprocess
 import sys
 import tempfile
 import time
+import unittest
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from harness import check, summary  # noqa: E402
+import runner  # noqa: E402
 
 UPGRADE_CODE = "{AC867B0D-DF17-46C9-B4EA-84898CD667B0}"
 RUNTIME_KEY = r"Microsoft\EdgeUpdate\Clients\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"
@@ -33,6 +36,7 @@ RUNTIME_CONDITION = "Installed OR " + " OR ".join(f'({p} AND {p} <> "0.0.0.0")' 
 NOTICES = ("WebView2Loader", "brotli", "nlohmann-json", "mingw-w64-runtime", "gcc-runtime")
 EPOCH = 1700000000  # 2023-11-14 22:13:20 UTC
 ICON = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "icons", "icon.ico")
+ARGS = None  # the command line's own arguments, when run as a script
 
 
 def run(*args, env=None, cwd=None):
@@ -60,31 +64,46 @@ def folder_files(folder):
                   for d, _, fs in os.walk(folder) for f in fs)
 
 
-def table_checks(msi, folder, version):
-    properties = {row["Property"]: row["Value"] for row in table(msi, "Property")}
+class Tables(unittest.TestCase):
+    """The tables of a built MSI (`tables` MSI FOLDER VERSION) against the
+    folder it installs."""
 
-    def identity():
-        expected = {"UpgradeCode": UPGRADE_CODE, "ProductName": "Lumaroc", "ProductVersion": version,
+    @classmethod
+    def package(cls):
+        """The MSI, the folder it installs and its version."""
+        return ARGS.msi, ARGS.folder, ARGS.version
+
+    @classmethod
+    def setUpClass(cls):
+        cls.msi, cls.folder, cls.version = cls.package()
+        cls.properties = {row["Property"]: row["Value"] for row in table(cls.msi, "Property")}
+
+    def test_identity(self):
+        """one product: name, publisher, version, the stable UpgradeCode, the icon, 64-bit, per machine"""
+        msi = self.msi
+        expected = {"UpgradeCode": UPGRADE_CODE, "ProductName": "Lumaroc", "ProductVersion": self.version,
                     "Manufacturer": "lumaroc", "ALLUSERS": "1", "ARPPRODUCTICON": "lumaroc.ico"}
         for key, value in expected.items():
-            assert properties.get(key) == value, f"{key}={properties.get(key)!r}, expected {value!r}"
+            assert self.properties.get(key) == value, f"{key}={self.properties.get(key)!r}, expected {value!r}"
         with tempfile.TemporaryDirectory(prefix="lumaroc-icon-") as streams:
             assert [row["Name"] for row in table(msi, "Icon", streams)] == ["lumaroc.ico"]
             with open(os.path.join(streams, "Icon", "Icon.lumaroc.ico"), "rb") as a, open(ICON, "rb") as b:
                 assert a.read() == b.read(), "the package's icon is not icons/icon.ico"
         assert suminfo(msi)["Template"] == "x64;1033", "not a 64-bit package"
-    check("one product: name, publisher, version, the stable UpgradeCode, the icon, 64-bit, per machine", identity)
 
-    def major_upgrade():
+    def test_major_upgrade(self):
+        """a newer version replaces an older one, never the other way round"""
+        msi, version = self.msi, self.version
         rows = {(r["VersionMin"], r["VersionMax"], r["Attributes"], r["ActionProperty"])
                 for r in table(msi, "Upgrade") if r["UpgradeCode"] == UPGRADE_CODE}
         # Older versions are removed; a newer one installed refuses this one.
         assert rows == {("", version, "1", "WIX_UPGRADE_DETECTED"), (version, "", "2", "WIX_DOWNGRADE_DETECTED")}, rows
         actions = [r["Action"] for r in table(msi, "InstallExecuteSequence")]
         assert "RemoveExistingProducts" in actions and "FindRelatedProducts" in actions, actions
-    check("a newer version replaces an older one, never the other way round", major_upgrade)
 
-    def files():
+    def test_files(self):
+        """installs every file of the zip's folder under Program Files\\Lumaroc"""
+        msi, folder = self.msi, self.folder
         directories = {r["Directory"]: r for r in table(msi, "Directory")}
 
         def path(directory):
@@ -101,9 +120,10 @@ def table_checks(msi, folder, version):
             installed["/".join(path(component["Directory_"]) + [row["FileName"]])] = int(row["FileSize"])
         expected = {name: os.path.getsize(os.path.join(folder, name)) for name in folder_files(folder)}
         assert installed == expected, f"the package installs {installed}, the folder holds {expected}"
-    check("installs every file of the zip's folder under Program Files\\Lumaroc", files)
 
-    def shortcut():
+    def test_shortcut(self):
+        """one Start-menu shortcut "Lumaroc" that starts the installed lumaroc.exe"""
+        msi = self.msi
         rows = table(msi, "Shortcut")
         assert len(rows) == 1, rows
         row = rows[0]
@@ -113,9 +133,10 @@ def table_checks(msi, folder, version):
             assert row[key] == value, f"{key}={row[key]!r}, expected {value!r}"
         reader = [r for r in table(msi, "File") if r["File"] == "lumaroc.exe"][0]
         assert row["Component_"] == reader["Component_"], "the shortcut comes and goes with another component"
-    check("one Start-menu shortcut \"Lumaroc\" that starts the installed lumaroc.exe", shortcut)
 
-    def runtime_check():
+    def test_runtime_check(self):
+        """refuses to install without a WebView2 runtime (machine-wide in either view, or the user's)"""
+        msi = self.msi
         searches = {r["Property"]: r["Signature_"] for r in table(msi, "AppSearch")}
         locators = {r["Signature_"]: (r["Root"], r["Key"], r["Name"], r["Type"]) for r in table(msi, "RegLocator")}
         found = {prop: locators[signature] for prop, signature in searches.items()}
@@ -128,8 +149,6 @@ def table_checks(msi, folder, version):
             assert part in message, f"{part!r} not in {message!r}"
         # The Description column holds 255 characters; brackets would be read as properties.
         assert len(message) <= 255 and "[" not in message, message
-    check("refuses to install without a WebView2 runtime (machine-wide in either view, or the user's)",
-          runtime_check)
 
 
 def stand_ins(root, exe):
@@ -169,78 +188,122 @@ def build_msi(source, folder, version, msi, work, env=None):
         "-P", os.path.join(source, "host", "win32", "msi.cmake"), env=env)
 
 
-def build_checks(source, version):
-    with tempfile.TemporaryDirectory(prefix="lumaroc-msi-") as tmp:
-        # Two builds at paths of different depth, in different time zones,
-        # the second one with a stricter umask.
-        one = make_packages(source, f"{tmp}/one", version)
+def product_code(msi):
+    return {r["Property"]: r["Value"] for r in table(msi, "Property")}["ProductCode"]
+
+
+def component_ids(msi):
+    return {r["Component"]: r["ComponentId"] for r in table(msi, "Component")}
+
+
+_built = None
+
+
+def built():
+    """The stand-in packages, made once for the run (removed when it ends):
+    the scratch folder and two builds, each (zip, msi, folder), at paths of
+    different depth, in different time zones, the second one with a
+    stricter umask."""
+    global _built
+    if _built is None:
+        tmp = tempfile.mkdtemp(prefix="lumaroc-msi-")
+        unittest.addModuleCleanup(shutil.rmtree, tmp)
+        one = make_packages(ARGS.source, f"{tmp}/one", ARGS.version)
         old_umask = os.umask(0o077)
         try:
-            two = make_packages(source, f"{tmp}/second/deeper", version, tz="Asia/Shanghai")
+            two = make_packages(ARGS.source, f"{tmp}/second/deeper", ARGS.version, tz="Asia/Shanghai")
         finally:
             os.umask(old_umask)
-        zip_path, msi, folder = one
+        _built = tmp, one, two
+    return _built
 
-        def same_bytes():
-            # wixl's output can vary between runs of one build as well:
-            # a few more runs on the same folder.
-            again = [os.path.join(tmp, f"again{i}.msi") for i in range(6)]
-            for i, path in enumerate(again):
-                build_msi(source, folder, version, path, os.path.join(tmp, f"again{i}"),
-                          dict(os.environ, SOURCE_DATE_EPOCH=str(EPOCH)))
-            for a, b in [(one[0], two[0]), (one[1], two[1])] + [(one[1], path) for path in again]:
-                with open(a, "rb") as fa, open(b, "rb") as fb:
-                    assert fa.read() == fb.read(), f"{a} and {b} differ"
-            for path in one[:2]:
-                with open(path, "rb") as f:
-                    assert tmp.encode() not in f.read(), f"{path} holds the build path"
-        check("builds of the same files give the same zip and MSI bytes, without a build path", same_bytes)
 
-        def zip_layout():
-            with zipfile.ZipFile(zip_path) as z:
-                infos = z.infolist()
-            names = [i.filename for i in infos]
-            top = f"lumaroc-{version}-win64/"
-            assert names == sorted(names) and names[0] == top, names
-            assert sorted(n[len(top):] for n in names if not n.endswith("/")) == folder_files(folder), names
-            stamp = time.gmtime(EPOCH)[:6]
-            assert all(i.date_time == stamp for i in infos), [i.date_time for i in infos]
-            assert not any(i.extra for i in infos), "owner or time fields from the build machine"
-        check("the zip: one top folder, entries sorted, every entry dated by the commit", zip_layout)
+def same_files(a, b):
+    with open(a, "rb") as fa, open(b, "rb") as fb:
+        assert fa.read() == fb.read(), f"{a} and {b} differ"
 
-        def summary_information():
-            info = suminfo(msi)
-            # msiinfo prints the times as ctime() does.
-            assert info["Created"] == info["Last saved"] == time.ctime(EPOCH), info
-            code = info["Revision number (UUID)"]
-            assert code.startswith("{") and code == suminfo(two[1])["Revision number (UUID)"], code
-        check("the MSI's package code and times come from its content and the commit", summary_information)
 
-        def codes():
-            # Another version: the same UpgradeCode and components, another
-            # product. Other content: another package code.
-            newer = make_packages(source, f"{tmp}/newer", version, msi_version="99.0.0")[1]
-            changed = make_packages(source, f"{tmp}/changed", version, exe=b"MZ other reader")[1]
+class Build(unittest.TestCase):
+    """The zip and the MSI made by the build's own scripts from stand-in
+    files (`build` SOURCE_DIR VERSION)."""
 
-            def product(path):
-                return {r["Property"]: r["Value"] for r in table(path, "Property")}["ProductCode"]
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp, cls.one, cls.two = built()
+        cls.zip, cls.msi, cls.folder = cls.one
+        cls.source, cls.version = ARGS.source, ARGS.version
 
-            def component_ids(path):
-                return {r["Component"]: r["ComponentId"] for r in table(path, "Component")}
-            assert product(newer) != product(msi) == product(changed)
-            assert component_ids(newer) == component_ids(msi)
-            assert suminfo(changed)["Revision number (UUID)"] != suminfo(msi)["Revision number (UUID)"]
-            assert {r["Value"] for r in table(newer, "Property") if r["Property"] == "UpgradeCode"} == {UPGRADE_CODE}
-        check("a new version keeps the UpgradeCode and component GUIDs and gets its own product code", codes)
+    def test_same_bytes_at_other_paths_times_and_umasks(self):
+        """builds of the same files at other paths, in other time zones, with another umask give the same bytes"""
+        for a, b in zip(self.one[:2], self.two[:2]):
+            same_files(a, b)
 
-        table_checks(msi, folder, version)
+    def test_same_msi_bytes_from_runs_of_one_build(self):
+        """runs of wixl on the same folder give the same MSI bytes"""
+        # wixl's output can vary between runs of one build as well.
+        again = [os.path.join(self.tmp, f"again{i}.msi") for i in range(6)]
+        for i, path in enumerate(again):
+            build_msi(self.source, self.folder, self.version, path, os.path.join(self.tmp, f"again{i}"),
+                      dict(os.environ, SOURCE_DATE_EPOCH=str(EPOCH)))
+        for path in again:
+            same_files(self.msi, path)
+
+    def test_no_build_path(self):
+        """neither the zip nor the MSI holds the path it was built at"""
+        for path in (self.zip, self.msi):
+            with open(path, "rb") as f:
+                assert self.tmp.encode() not in f.read(), f"{path} holds the build path"
+
+    def test_zip_layout(self):
+        """the zip: one top folder, entries sorted, every entry dated by the commit"""
+        with zipfile.ZipFile(self.zip) as z:
+            infos = z.infolist()
+        names = [i.filename for i in infos]
+        top = f"lumaroc-{self.version}-win64/"
+        assert names == sorted(names) and names[0] == top, names
+        assert sorted(n[len(top):] for n in names if not n.endswith("/")) == folder_files(self.folder), names
+        stamp = time.gmtime(EPOCH)[:6]
+        assert all(i.date_time == stamp for i in infos), [i.date_time for i in infos]
+        assert not any(i.extra for i in infos), "owner or time fields from the build machine"
+
+    def test_summary_information(self):
+        """the MSI's package code and times come from its content and the commit"""
+        info = suminfo(self.msi)
+        # msiinfo prints the times as ctime() does.
+        assert info["Created"] == info["Last saved"] == time.ctime(EPOCH), info
+        code = info["Revision number (UUID)"]
+        assert code.startswith("{") and code == suminfo(self.two[1])["Revision number (UUID)"], code
+
+    def test_new_version_codes(self):
+        """a new version keeps the UpgradeCode and component GUIDs and gets its own product code"""
+        newer = make_packages(self.source, f"{self.tmp}/newer", self.version, msi_version="99.0.0")[1]
+        assert product_code(newer) != product_code(self.msi)
+        assert component_ids(newer) == component_ids(self.msi)
+        assert {r["Value"] for r in table(newer, "Property") if r["Property"] == "UpgradeCode"} == {UPGRADE_CODE}
+
+    def test_other_content_codes(self):
+        """other content of the same version gets another package code and keeps the product code"""
+        changed = make_packages(self.source, f"{self.tmp}/changed", self.version, exe=b"MZ other reader")[1]
+        assert product_code(changed) == product_code(self.msi)
+        assert suminfo(changed)["Revision number (UUID)"] != suminfo(self.msi)["Revision number (UUID)"]
+
+
+class BuildTables(Tables):
+    """The tables of the stand-in MSI that Build makes."""
+
+    @classmethod
+    def package(cls):
+        _, (_, msi, folder), _ = built()
+        return msi, folder, ARGS.version
 
 
 if __name__ == "__main__":
-    if len(sys.argv) == 4 and sys.argv[1] == "build":
-        build_checks(sys.argv[2], sys.argv[3])
-    elif len(sys.argv) == 5 and sys.argv[1] == "tables":
-        table_checks(sys.argv[2], sys.argv[3], sys.argv[4])
+    mode = sys.argv[1] if len(sys.argv) > 1 else None
+    if mode == "build":
+        ARGS = runner.arguments("mode", "source", "version")
+        runner.main(Build, BuildTables)
+    elif mode == "tables":
+        ARGS = runner.arguments("mode", "msi", "folder", "version")
+        runner.main(Tables)
     else:
         sys.exit(__doc__)
-    sys.exit(summary())

@@ -50,13 +50,12 @@ TEST(Fullscreen, ScreenIsTheExpectedOne) {
   ASSERT_EQ(info.rcMonitor, kScreen);
 }
 
-TEST(Fullscreen, FirstToggleMakesAPopupOverTheMonitorAndTheSecondRestoresEverything) {
+TEST(Fullscreen, FirstToggleMakesAPopupOverTheMonitor) {
   TestWindow window(360, 140, 1200, 800);
   const HWND hwnd = window.hwnd();
-  const RECT before = window_rect(hwnd);
   const DWORD style = style_of(hwnd);
   const DWORD ex = ex_style_of(hwnd);
-  ASSERT_EQ(before, (RECT{360, 140, 1560, 940}));
+  ASSERT_EQ(window_rect(hwnd), (RECT{360, 140, 1560, 940}));
   ASSERT_EQ(style & WS_OVERLAPPEDWINDOW, static_cast<DWORD>(WS_OVERLAPPEDWINDOW));
   FullscreenStateMutex state;
 
@@ -66,13 +65,22 @@ TEST(Fullscreen, FirstToggleMakesAPopupOverTheMonitorAndTheSecondRestoresEveryth
   EXPECT_EQ(style_of(hwnd) & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU), 0u);
   EXPECT_EQ(ex_style_of(hwnd), ex & ~static_cast<DWORD>(WS_EX_WINDOWEDGE));
   EXPECT_TRUE(IsWindowVisible(hwnd));
-  {
-    auto s = state.lock();
-    ASSERT_TRUE(s);
-    EXPECT_TRUE((*s)->is_fullscreen);
-    EXPECT_EQ((*s)->saved_style, style);
-    EXPECT_EQ((*s)->saved_ex_style, ex);
-  }
+  auto s = state.lock();
+  ASSERT_TRUE(s);
+  EXPECT_TRUE((*s)->is_fullscreen);
+  EXPECT_EQ((*s)->saved_style, style);
+  EXPECT_EQ((*s)->saved_ex_style, ex);
+}
+
+TEST(Fullscreen, SecondToggleRestoresEverything) {
+  TestWindow window(360, 140, 1200, 800);
+  const HWND hwnd = window.hwnd();
+  const RECT before = window_rect(hwnd);
+  const DWORD style = style_of(hwnd);
+  const DWORD ex = ex_style_of(hwnd);
+  FullscreenStateMutex state;
+  ASSERT_TRUE(toggle(hwnd, state));
+  ASSERT_EQ(settled_rect(hwnd, kScreen), kScreen);
 
   EXPECT_FALSE(toggle(hwnd, state));
   EXPECT_EQ(settled_rect(hwnd, before), before);

@@ -104,14 +104,30 @@ TEST(WindowIcon, MadeFromRgbaPixels) {
   EXPECT_EQ(bitmap.bmHeight, 32);
   DeleteObject(info.hbmColor);
   DeleteObject(info.hbmMask);
-  EXPECT_FALSE(make_icon(shell::WindowIcon{std::span(rgba).first(100), 32, 32}));  // wrong size
 }
 
-TEST(UiQueue, RunsWorkersClosuresOnTheUiThreadInOrderUntilClosed) {
-  TestWindow window(0, 0, 100, 100);
-  SetWindowLongPtrW(window.hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
-  UiQueue queue(window.hwnd());
-  test_queue = &queue;
+TEST(WindowIcon, NoneFromPixelsOfTheWrongSize) {
+  const std::vector<std::uint8_t> rgba(32 * 32 * 4, 255);
+  EXPECT_FALSE(make_icon(shell::WindowIcon{std::span(rgba).first(100), 32, 32}));
+}
+
+// A window whose procedure drains `queue`, the UI queue on it. (A window of
+// 100 × 100 at the corner never gets that rectangle here: TestWindow would
+// wait its five seconds for it.)
+struct QueueOnWindow {
+  QueueOnWindow() { test_queue = &queue; }
+  ~QueueOnWindow() { test_queue = nullptr; }
+  static HWND with_procedure(HWND hwnd) {
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
+    return hwnd;
+  }
+  TestWindow window{100, 100, 320, 240};
+  UiQueue queue{with_procedure(window.hwnd())};
+};
+
+TEST(UiQueue, RunsWorkersClosuresOnTheUiThreadInOrder) {
+  QueueOnWindow on;
+  UiQueue& queue = on.queue;
   const DWORD ui = GetCurrentThreadId();
   std::vector<int> order;
   bool all_on_ui = true;
@@ -128,12 +144,16 @@ TEST(UiQueue, RunsWorkersClosuresOnTheUiThreadInOrderUntilClosed) {
   ASSERT_EQ(order.size(), 50u);
   for (int i = 0; i < 50; ++i) EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
   EXPECT_TRUE(all_on_ui);
+}
 
+TEST(UiQueue, RefusesClosuresOnceClosed) {
+  QueueOnWindow on;
+  UiQueue& queue = on.queue;
+  std::vector<int> order;
   queue.close();
   EXPECT_FALSE(queue.post([&] { order.push_back(-1); }));
   pump_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(order.size(), 50u);
-  test_queue = nullptr;
+  EXPECT_TRUE(order.empty());
 }
 
 }  // namespace

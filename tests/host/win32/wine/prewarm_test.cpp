@@ -27,7 +27,7 @@ shell::Status prewarm(HWND hwnd, std::string_view color) {
   return prewarm_window(platform::system_window_calls(), target, color);
 }
 
-TEST(Prewarm, PaintsTheWindowInThePageColour) {
+TEST(Prewarm, PaintsTheWindowInThePageColourAWorkerAsksFor) {
   TestWindow window(100, 100, 640, 480);
   ASSERT_EQ(centre_pixel(window.hwnd()), RGB(255, 255, 255));  // the class's own white
 
@@ -36,7 +36,11 @@ TEST(Prewarm, PaintsTheWindowInThePageColour) {
   ASSERT_TRUE(pump_until(dark).ok());
   pump_for(std::chrono::milliseconds(100));
   EXPECT_EQ(centre_pixel(window.hwnd()), RGB(30, 30, 30));
+}
 
+TEST(Prewarm, RepaintsInAnRgbColourAskedOnTheUiThread) {
+  TestWindow window(100, 100, 640, 480);
+  ASSERT_TRUE(prewarm(window.hwnd(), "#1e1e1e").ok());
   ASSERT_TRUE(prewarm(window.hwnd(), "rgb(29, 30, 32)").ok());
   pump_for(std::chrono::milliseconds(100));
   EXPECT_EQ(centre_pixel(window.hwnd()), RGB(29, 30, 32));

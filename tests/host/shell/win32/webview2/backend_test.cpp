@@ -122,7 +122,7 @@ std::string header_block(const server::Answer& answer) {
   return out;
 }
 
-TEST(WebView2Backend, PrivateOriginIsAnsweredByTheContentServerOnly) {
+TEST(WebView2Backend, PrivateOriginIsAnsweredByTheContentServer) {
   run_reader([](FakeController& controller) {
     FakeWebView& webview = *controller.webview;
     ASSERT_TRUE(webview.on_request);
@@ -147,18 +147,32 @@ TEST(WebView2Backend, PrivateOriginIsAnsweredByTheContentServerOnly) {
       EXPECT_EQ(response.headers, header_block(expected)) << c.uri;
       EXPECT_EQ(response.body, std::string(expected.body.begin(), expected.body.end())) << c.uri;
     }
-    auto missing = request(webview, "http://lumaroc.localhost/missing.png");
+  });
+}
+
+TEST(WebView2Backend, MissingFileIsAServerErrorNamingIt) {
+  run_reader([](FakeController& controller) {
+    auto missing = request(*controller.webview, "http://lumaroc.localhost/missing.png");
+    ASSERT_TRUE(missing->response);
     const auto& response = static_cast<FakeResponse&>(*missing->response.get());
     EXPECT_EQ(response.status, 500);
     EXPECT_EQ(response.reason, "Internal Server Error");
     EXPECT_EQ(response.body, "asset not found: missing.png");
+  });
+}
 
-    // Addresses a page makes itself load as usual; the network is refused.
+TEST(WebView2Backend, AddressesThePageMakesItselfLoadAsUsual) {
+  run_reader([](FakeController& controller) {
     for (const char* uri : {"data:text/plain,hi", "blob:http://lumaroc.localhost/1f2e"}) {
-      EXPECT_FALSE(request(webview, uri)->response) << uri;
+      EXPECT_FALSE(request(*controller.webview, uri)->response) << uri;
     }
+  });
+}
+
+TEST(WebView2Backend, NetworkIsRefused) {
+  run_reader([](FakeController& controller) {
     for (const char* uri : {"https://example.com/x.js", "http://lumaroc.localhost.example.com/", "http://localhost/"}) {
-      auto args = request(webview, uri);
+      auto args = request(*controller.webview, uri);
       ASSERT_TRUE(args->response) << uri;
       EXPECT_EQ(static_cast<FakeResponse&>(*args->response.get()).status, 403) << uri;
     }
@@ -184,7 +198,7 @@ TEST(WebView2Backend, NavigationLeavesThePrivateOriginNever) {
   });
 }
 
-TEST(WebView2Backend, PageScriptSettingsAndZoomHotkeys) {
+TEST(WebView2Backend, PageScriptDefinesTheBridgeOnlyInThePrivateTopDocument) {
   run_reader([](FakeController& controller) {
     FakeWebView& webview = *controller.webview;
     ASSERT_EQ(webview.document_scripts.size(), 1u);
@@ -195,11 +209,20 @@ TEST(WebView2Backend, PageScriptSettingsAndZoomHotkeys) {
               0u)
         << script.substr(0, 120);
     EXPECT_NE(script.find("__SHELL__"), std::string::npos);
-    EXPECT_EQ(webview.settings->zoom_control_enabled, FALSE);
-    EXPECT_EQ(webview.settings->script_enabled, TRUE);
-    EXPECT_EQ(webview.settings->web_message_enabled, TRUE);
-    EXPECT_NE(controller.bounds.right, 0);
   });
+}
+
+TEST(WebView2Backend, SettingsAllowScriptsAndMessagesButNoZoomHotkeys) {
+  run_reader([](FakeController& controller) {
+    const FakeSettings& settings = *controller.webview->settings;
+    EXPECT_EQ(settings.zoom_control_enabled, FALSE);
+    EXPECT_EQ(settings.script_enabled, TRUE);
+    EXPECT_EQ(settings.web_message_enabled, TRUE);
+  });
+}
+
+TEST(WebView2Backend, WebViewIsGivenTheWindowsArea) {
+  run_reader([](FakeController& controller) { EXPECT_NE(controller.bounds.right, 0); });
 }
 
 std::string token_of(const FakeWebView& webview) {
@@ -251,11 +274,6 @@ TEST(WebView2Backend, BridgeCallsAreAnsweredOnceEach) {
       auto args = make_com<FakeMessageArgs>(c.source, widen(message.dump()));
       webview.on_message->Invoke(&webview, args.get());
     }
-    // Malformed messages have no call to answer; they change nothing.
-    for (const char* text : {"not json", "[1,2]", "{\"cmd\":\"get_fullscreen_state\"}", "{\"id\":-1}"}) {
-      auto args = make_com<FakeMessageArgs>(own, widen(text));
-      webview.on_message->Invoke(&webview, args.get());
-    }
     pump_until([&] { return webview.posted().size() >= std::size(cases); });
     pump_until([] { return false; }, std::chrono::milliseconds(300));  // late or repeated answers show now
     EXPECT_EQ(webview.posted().size(), std::size(cases));
@@ -267,18 +285,51 @@ TEST(WebView2Backend, BridgeCallsAreAnsweredOnceEach) {
   });
 }
 
-TEST(WebView2Backend, WorkerAnswerArrivesOnTheUiThreadAndPrewarmReachesTheWebView) {
+TEST(WebView2Backend, MalformedMessagesAreNotAnswered) {
   run_reader([](FakeController& controller) {
     FakeWebView& webview = *controller.webview;
-    const json message{{"id", 9}, {"token", token_of(webview)}, {"cmd", "prewarm_window"},
-                       {"args", json{{"color", "#102030"}}.dump()}};
-    auto args = make_com<FakeMessageArgs>(L"http://lumaroc.localhost/", widen(message.dump()));
+    ASSERT_TRUE(webview.on_message);
+    const std::wstring own = L"http://lumaroc.localhost/zh/";
+    // Malformed messages have no call to answer; they change nothing.
+    for (const char* text : {"not json", "[1,2]", "{\"cmd\":\"get_fullscreen_state\"}", "{\"id\":-1}"}) {
+      auto args = make_com<FakeMessageArgs>(own, widen(text));
+      webview.on_message->Invoke(&webview, args.get());
+    }
+    // A well-formed call of the same command after them: an answer to one
+    // of them would take its way and come first.
+    const json call{{"id", 1}, {"token", token_of(webview)}, {"cmd", "get_fullscreen_state"}};
+    auto args = make_com<FakeMessageArgs>(own, widen(call.dump()));
     webview.on_message->Invoke(&webview, args.get());
-    pump_until([&] { return !answers(webview, 9).empty(); });
-    const std::vector<json> got = answers(webview, 9);
+    pump_until([&] { return !webview.posted().empty(); });
+    pump_until([] { return false; }, std::chrono::milliseconds(300));  // late or repeated answers show now
+    EXPECT_EQ(webview.posted().size(), 1u);
+    EXPECT_EQ(answers(webview, 1), std::vector<json>{json({{"ok", true}, {"value", false}})});
+  });
+}
+
+// Calls prewarm_window, which runs on a worker, and waits for its answers.
+std::vector<json> prewarm(FakeWebView& webview, const char* color) {
+  const json message{{"id", 9}, {"token", token_of(webview)}, {"cmd", "prewarm_window"},
+                     {"args", json{{"color", color}}.dump()}};
+  auto args = make_com<FakeMessageArgs>(L"http://lumaroc.localhost/", widen(message.dump()));
+  webview.on_message->Invoke(&webview, args.get());
+  pump_until([&] { return !answers(webview, 9).empty(); });
+  return answers(webview, 9);
+}
+
+TEST(WebView2Backend, WorkerAnswerArrivesOnTheUiThread) {
+  run_reader([](FakeController& controller) {
+    FakeWebView& webview = *controller.webview;
+    const std::vector<json> got = prewarm(webview, "#102030");
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0], (json{{"ok", true}, {"value", nullptr}}));
     for (const PostedMessage& m : webview.posted()) EXPECT_EQ(m.thread, GetCurrentThreadId());
+  });
+}
+
+TEST(WebView2Backend, PrewarmColourReachesTheWebView) {
+  run_reader([](FakeController& controller) {
+    ASSERT_EQ(prewarm(*controller.webview, "#102030").size(), 1u);
     ASSERT_FALSE(controller.backgrounds.empty());
     const COREWEBVIEW2_COLOR c = controller.backgrounds.back();
     EXPECT_EQ((std::array<int, 4>{c.A, c.R, c.G, c.B}), (std::array<int, 4>{255, 0x10, 0x20, 0x30}));
