@@ -3,7 +3,6 @@ the display, the reader (in a D-Bus session of its own) and the web view's
 remote inspector; evaluates JavaScript in the page and reads the window with
 xwininfo/xdotool."""
 
-import contextlib
 import os
 import re
 import signal
@@ -12,7 +11,6 @@ import subprocess
 import tempfile
 import json
 import time
-import traceback
 import unittest
 
 from inspector import Inspector, JsError
@@ -274,44 +272,6 @@ class ReaderTestCase(unittest.TestCase):
             cls.reader.stop()
         finally:
             cls.display.close()
-
-
-@contextlib.contextmanager
-def reader_on_start_page(binary, **reader_args):
-    """Xvfb with openbox and the reader on it, its window shown and the start
-    page /zh/ loaded. Afterwards the reader is stopped (and checked for GLib
-    warnings) and the display closed."""
-    display = Display()
-    reader = Reader(display, binary, **reader_args)
-    try:
-        wait_start_page(reader)
-        yield reader
-    finally:
-        try:
-            reader.stop()
-        finally:
-            display.close()
-
-
-# Named checks of a desktop test script, reported as "N passed, N failed".
-_results = []
-
-
-def check(name, fn):
-    try:
-        fn()
-        _results.append((name, None))
-        print("ok  ", name)
-    except Exception as e:  # noqa: BLE001
-        _results.append((name, e))
-        print("FAIL", name)
-        traceback.print_exc()
-
-
-def summary():
-    failed = sum(1 for _, e in _results if e is not None)
-    print(f"{len(_results) - failed} passed, {failed} failed")
-    return 1 if failed else 0
 
 
 def invoke(command, args=None):
