@@ -84,9 +84,14 @@ def msiexec(option, package=msi, log="msiexec.log"):
 def reg_tree(key):
     """A registry key and every key below it: path (below HKLM or HKCU) to
     values. Empty when there is no such key."""
-    code, out, _ = wine("reg", "query", key, "/s")
+    code, out, err = wine("reg", "query", key, "/s", env={"WINEDEBUG": "-all,err+all"})
+    if code != 0:
+        # Only a missing key reads as empty; any other failure would pass
+        # for "nothing installed".
+        assert "Unable to find the specified registry key" in out + err, f"reg query {key}: {code}\n{out}{err}"
+        return {}
     keys, current = {}, None
-    for line in out.splitlines() if code == 0 else []:
+    for line in out.splitlines():
         if line.startswith("HKEY_"):
             current = keys.setdefault(line.split("\\", 1)[1], {})
         elif (value := re.match(r"^    (\S+)    (REG_\w+)    ?(.*)$", line)) and current is not None:
