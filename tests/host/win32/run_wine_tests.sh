@@ -12,6 +12,14 @@
 # (or whose screen is gone) gives the next program Wine's display-less desktop,
 # where no window can be created.
 set -euo pipefail
+# Wine maps its shared user data at a fixed address in every process it
+# starts; with address-space randomisation something else can sit there now
+# and then, and that program does not start at all ("failed to map the
+# shared user data", exit 1 and no output). The Wine programs here run
+# without randomisation, which the personality passes on to every child.
+if [ -z "${LUMAROC_WINE_FIXED_LAYOUT:-}" ]; then
+  LUMAROC_WINE_FIXED_LAYOUT=1 exec setarch "$(uname -m)" -R "$0" "$@"
+fi
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 cd "$root"
 
