@@ -24,6 +24,14 @@ def arguments(*names):
     return types.SimpleNamespace(**dict(zip(names, sys.argv[1:1 + len(names)])))
 
 
+def add_test(case, name, doc, body):
+    """Adds `body` to the TestCase class `case` as its test method `name`
+    (docstring `doc`): a check made from a row of a table, which then runs
+    alone by name like a written one, in the order it was added."""
+    body.__name__, body.__doc__ = name, doc
+    setattr(case, name, body)
+
+
 class InOrderLoader(unittest.TestLoader):
     """unittest's loader, with classes and their checks in the order of the
     source instead of alphabetical."""

@@ -144,11 +144,6 @@ class CollectionCounts(unittest.TestCase):
         assert not diffs, "\n".join(diffs)
 
 
-def add_check(name, doc, body):
-    body.__name__, body.__doc__ = name, doc
-    setattr(CollectionCounts, name, body)
-
-
 def key(label):
     """A heading or label as part of a method name: without its brackets."""
     return label.strip("【】")
@@ -157,21 +152,21 @@ def key(label):
 for h, want in [("【性状】", 31), ("【鉴别】", 31), ("【检查】", 29), ("【浸出物】", 23), ("【含量测定】", 23),
                 ("饮片", 24), ("药材基本信息", 7)]:
     name = f"monographs with heading {h}"
-    add_check(f"test_heading_{key(h)}", name,
-              lambda self, h=h, want=want, name=name:
-              same(name, len(self.having(lambda b: h in headings(b))), want))
+    runner.add_test(CollectionCounts, f"test_heading_{key(h)}", name,
+                    lambda self, h=h, want=want, name=name:
+                    same(name, len(self.having(lambda b: h in headings(b))), want))
 # 【贮藏】 31, not 30: the 2025 炮姜 prints its own 【贮藏】 (同干姜).
 for label, want in [("【注意】", 12), ("【贮藏】", 31), ("【性味与归经】", 31), ("【功能与主治】", 31), ("【用法与用量】", 31)]:
     name = f"monographs with closing label {label}"
-    add_check(f"test_closing_label_{key(label)}", name,
-              lambda self, label=label, want=want, name=name:
-              same(name, len(self.having(lambda b: f"**{label}**\u3000" in b)), want))
+    runner.add_test(CollectionCounts, f"test_closing_label_{key(label)}", name,
+                    lambda self, label=label, want=want, name=name:
+                    same(name, len(self.having(lambda b: f"**{label}**\u3000" in b)), want))
 for piece in ["炒九香虫", "三七粉", "酒大黄", "姜炭"]:
     name = f"further piece {piece}"
-    add_check(f"test_further_piece_{piece}", name,
-              lambda self, piece=piece, name=name:
-              same(name, any(re.search(r"^\u3000?(\*\*)?" + piece + r"(\*\*)?\u3000", b, re.M)
-                             for b in self.docs.values()), True))
+    runner.add_test(CollectionCounts, f"test_further_piece_{piece}", name,
+                    lambda self, piece=piece, name=name:
+                    same(name, any(re.search(r"^\u3000?(\*\*)?" + piece + r"(\*\*)?\u3000", b, re.M)
+                                   for b in self.docs.values()), True))
 
 if __name__ == "__main__":
     runner.main()

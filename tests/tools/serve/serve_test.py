@@ -75,11 +75,6 @@ class Answers(unittest.TestCase):
         return status, h.get("Content-Type"), h.get("Access-Control-Allow-Origin"), body
 
 
-def add_check(name, doc, body):
-    body.__name__, body.__doc__ = name, doc
-    setattr(Answers, name, body)
-
-
 def add_checks(key, path, rel, ctype):
     def want():
         return 200, ctype, "http://lumaroc.localhost", read(rel)
@@ -88,11 +83,11 @@ def add_checks(key, path, rel, ctype):
             ("range", "Range", "GET", {"Range": "bytes=0-3"}),
             ("br", "br", "GET", {"Accept-Encoding": "br, gzip"})]
     for way, label, method, headers in ways:
-        add_check(f"test_{way}_{key}", f"{label} {path}",
-                  lambda self, label=label, method=method, headers=headers:
-                  same(f"{label} {path}", self.fetch(method, path, headers), want()))
-    add_check(f"test_head_{key}", f"HEAD {path}",
-              lambda self: same(f"HEAD {path}", self.fetch("HEAD", path), want()[:3] + (b"",)))
+        runner.add_test(Answers, f"test_{way}_{key}", f"{label} {path}",
+                        lambda self, label=label, method=method, headers=headers:
+                        same(f"{label} {path}", self.fetch(method, path, headers), want()))
+    runner.add_test(Answers, f"test_head_{key}", f"HEAD {path}",
+                    lambda self: same(f"HEAD {path}", self.fetch("HEAD", path), want()[:3] + (b"",)))
 
     for other, option in OTHERS:
         def same_answer(self, other=other):
@@ -101,7 +96,8 @@ def add_checks(key, path, rel, ctype):
             for _ in range(2):
                 cached = whole("GET", path, self.port)
                 same(f"same answer {path} on :{at}", whole("GET", path, at), cached)
-        add_check(f"test_same_answer_{key}_{other}", f"same answer {path} with {' '.join(option)}", same_answer)
+        runner.add_test(Answers, f"test_same_answer_{key}_{other}", f"same answer {path} with {' '.join(option)}",
+                        same_answer)
 
 
 for case in CASES:
