@@ -10,6 +10,7 @@ find_package(tomlplusplus REQUIRED)
 
 add_library(lumaroc_site_lib STATIC
   ${CMAKE_CURRENT_LIST_DIR}/src/assets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/body_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/collate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/data_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/dates.cpp

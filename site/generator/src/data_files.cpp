@@ -81,7 +81,7 @@ Language load_language(const fs::path& file, std::vector<std::string>& errors) {
     l.months = string_array(labels->get("months"));
   }
   for (const char* key : {"home", "archives", "series", "categories", "tags", "search_menu", "search_title",
-                          "instructions", "breadcrumb_home", "language", "toc", "pagination"})
+                          "instructions", "breadcrumb_home", "language", "toc", "pagination", "table_in_print"})
     if (!l.labels.count(key)) errors.push_back(where(f, 1) + "missing label '" + key + "'");
   if (l.months.size() != 12) errors.push_back(where(f, 1) + "labels.months must name twelve months");
   if (const auto* ins = t->get_as<toml::table>("instructions_page")) {

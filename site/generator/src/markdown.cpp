@@ -4,6 +4,10 @@
 #include <md4c-html.h>
 #include <md4c.h>
 
+#include <algorithm>
+#include <cstdint>
+
+#include "body_rules.h"
 #include "html.h"
 #include "text.h"
 
@@ -35,10 +39,16 @@ std::string rendered_entity(std::string_view entity) {
 }
 
 // What md4c's parser reports of a body, gathered in one walk: the level-3
-// headings' text, the plain text and the origin paragraph's text. Text is
-// kept escaped, as it stands in the rendered HTML, and decoded at the end.
+// headings' text, the plain text, the origin paragraph's text and the blocks
+// with their lines. Text is kept escaped, as it stands in the rendered HTML,
+// and decoded at the end. A table-in-print marker counts as the note's HTML.
 class BodyWalk {
  public:
+  BodyWalk(std::string_view markdown, std::string_view note_html) : doc_(markdown), note_html_(note_html) {
+    for (std::size_t i = 0; i < markdown.size(); ++i)
+      if (markdown[i] == '\n') line_ends_.push_back(i);
+  }
+
   static int enter_block(MD_BLOCKTYPE type, void* detail, void* self) {
     static_cast<BodyWalk*>(self)->block(type, detail, false);
     return 0;
@@ -63,9 +73,11 @@ class BodyWalk {
   std::vector<Heading> headings;
   PlainText plain;
   std::string origin;  // escaped, tags dropped
+  std::vector<BodyBlock> blocks;
 
  private:
   void block(MD_BLOCKTYPE type, void* detail, bool leaving) {
+    if (!leaving) outline(type);
     // No tag of the renderer's stands for these (a rule is one opening tag).
     if (type == MD_BLOCK_DOC || type == MD_BLOCK_HTML || (type == MD_BLOCK_HR && leaving)) return;
     switch (type) {
@@ -117,6 +129,45 @@ class BodyWalk {
     heading_.clear();
   }
 
+  // A new entry of `blocks` for every block but the document and the parts
+  // of a table.
+  void outline(MD_BLOCKTYPE type) {
+    if (type == MD_BLOCK_DOC || type == MD_BLOCK_THEAD || type == MD_BLOCK_TBODY || type == MD_BLOCK_TR ||
+        type == MD_BLOCK_TH || type == MD_BLOCK_TD)
+      return;
+    BodyBlock b;
+    if (type == MD_BLOCK_P) b.kind = BodyBlock::Kind::paragraph;
+    if (type == MD_BLOCK_HTML) b.kind = BodyBlock::Kind::html;
+    blocks.push_back(std::move(b));
+    line_pending_ = true;
+  }
+
+  // The Markdown line of a text the parser hands over, when it points into
+  // the source (entities and replaced characters may not).
+  int line_at(const MD_CHAR* text) const {
+    const auto at = reinterpret_cast<std::uintptr_t>(text);
+    const auto begin = reinterpret_cast<std::uintptr_t>(doc_.data());
+    if (at < begin || at > begin + doc_.size()) return 0;
+    const auto offset = static_cast<std::size_t>(at - begin);
+    return static_cast<int>(std::lower_bound(line_ends_.begin(), line_ends_.end(), offset) - line_ends_.begin()) + 1;
+  }
+
+  // The text of the block being read: its line from its first text, its
+  // markup or paragraph text, and raw HTML met inside it.
+  void outline_text(MD_TEXTTYPE type, std::string_view text) {
+    if (blocks.empty()) return;
+    auto& b = blocks.back();
+    if (line_pending_) {
+      if (const int line = line_at(text.data())) {
+        b.line = line;
+        line_pending_ = false;
+      }
+    }
+    if (b.kind == BodyBlock::Kind::html) b.text += text;
+    else if (type == MD_TEXT_HTML) b.inline_html.emplace_back(text);
+    else if (b.kind == BodyBlock::Kind::paragraph) b.text += text;
+  }
+
   void span(MD_SPANTYPE type, bool leaving) {
     // An image is one tag in HTML: its description stands in an attribute.
     if (type == MD_SPAN_IMG) image_depth_ += leaving ? -1 : 1;
@@ -124,10 +175,12 @@ class BodyWalk {
   }
 
   void text(MD_TEXTTYPE type, std::string_view text) {
+    outline_text(type, text);
     if (image_depth_ > 0) return;
     std::string escaped;
     switch (type) {
       case MD_TEXT_HTML:
+        if (text == kTableInPrint && !blocks.empty() && blocks.back().kind == BodyBlock::Kind::html) text = note_html_;
         plain.html(text);
         keep(drop_tags(text));
         return;
@@ -159,6 +212,10 @@ class BodyWalk {
     if (in_origin_) origin += escaped;
   }
 
+  std::string_view doc_;
+  std::string_view note_html_;
+  std::vector<std::size_t> line_ends_;  // offsets of the source's line feeds
+  bool line_pending_ = false;           // the last block's line is not known yet
   std::string heading_;
   bool in_heading_ = false;
   bool in_origin_ = false;
@@ -187,8 +244,16 @@ std::string add_heading_anchors(std::string_view html, const std::vector<Heading
   return out;
 }
 
-RenderedBody render_body(std::string_view markdown) {
-  BodyWalk walk;
+// The rendered HTML with each table-in-print marker replaced by the note.
+std::string with_notes(std::string html, std::string_view note_html) {
+  for (auto at = html.find(kTableInPrint); at != std::string::npos; at = html.find(kTableInPrint, at + note_html.size()))
+    html.replace(at, kTableInPrint.size(), note_html);
+  return html;
+}
+
+RenderedBody render_body(std::string_view markdown, const BodyNotes& notes) {
+  const auto note_html = table_in_print_html(notes.table_in_print);
+  BodyWalk walk(markdown, note_html);
   const MD_PARSER parser{0,
                          MD_DIALECT_COMMONMARK,
                          BodyWalk::enter_block,
@@ -203,7 +268,8 @@ RenderedBody render_body(std::string_view markdown) {
   body.plain = walk.plain.finish();
   body.summary = trim(reduce_math(decode_entities(walk.origin)));
   body.headings = std::move(walk.headings);
-  body.html = add_heading_anchors(to_html(markdown), body.headings);
+  body.blocks = std::move(walk.blocks);
+  body.html = add_heading_anchors(with_notes(to_html(markdown), note_html), body.headings);
   return body;
 }
 

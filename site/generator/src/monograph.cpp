@@ -4,6 +4,7 @@
 #include <cctype>
 #include <limits>
 
+#include "body_rules.h"
 #include "load.h"
 #include "markdown.h"
 #include "source_file.h"
@@ -179,12 +180,18 @@ void check_pinyin(const Monograph& m, const toml::table& t, const std::vector<st
                      "' does not follow the pinyin line '" + pinyin + "' (expected '" + expected + "')");
 }
 
-// The body below the head and what the pages derive from it.
-void render_monograph_body(Monograph& m, const std::vector<std::string_view>& lines, std::size_t close) {
+// The body below the head and what the pages derive from it; a body that
+// breaks the rules of body_rules.h is reported at its lines.
+void render_monograph_body(Monograph& m, const std::vector<std::string_view>& lines, std::size_t close,
+                           const Language& lang, std::vector<std::string>& errors) {
   std::string body;
   for (std::size_t i = close + 1; i < lines.size(); ++i) body.append(lines[i]).append("\n");
   m.source = body;
-  auto r = render_body(body);
+  auto r = render_body(body, BodyNotes{lang.label("table_in_print")});
+  // Body line 1 is the line after the head's closing "+++".
+  const int body_offset = static_cast<int>(close) + 1;
+  for (const auto& p : check_body_blocks(r.blocks))
+    errors.push_back(where(m.file, p.line > 0 ? p.line + body_offset : body_offset + 1) + p.message);
   m.body_html = std::move(r.html);
   m.headings = std::move(r.headings);
   m.plain = std::move(r.plain);
@@ -211,7 +218,8 @@ std::optional<Monograph> parse_monograph(const std::string& file, const std::str
   check_language_terms(m, *head, lang, errors);
   check_pinyin(m, *head, lines, close, settings, errors);
   if (errors.size() != before) return std::nullopt;
-  render_monograph_body(m, lines, close);
+  render_monograph_body(m, lines, close, lang, errors);
+  if (errors.size() != before) return std::nullopt;
   return m;
 }
 

@@ -135,6 +135,24 @@ TEST(MonographBody, HeadingsCarryIdentifiersAndHiddenAnchors) {
       << body.html;
 }
 
+// The marker becomes the language's note in the page, its plain text and
+// word count; the blocks carry their Markdown lines.
+TEST(MonographBody, TableInPrintMarkerShowsTheNote) {
+  const auto body = render_body("**A**\n\nB\n\nC按下表洗脱。\n\n<!-- table-in-print -->\n\nD &amp; E\n",
+                                BodyNotes{"此表见原书。"});
+  EXPECT_NE(body.html.find("<p>C按下表洗脱。</p>\n<div class=\"table-in-print\" role=\"note\">此表见原书。</div>\n<p>D"),
+            std::string::npos)
+      << body.html;
+  EXPECT_EQ(body.html.find("<!--"), std::string::npos);
+  EXPECT_EQ(body.plain, "A\nB\nC按下表洗脱。\n此表见原书。\nD & E");
+  EXPECT_EQ(body.plain, plain_text(body.html));
+  std::vector<std::pair<BodyBlock::Kind, int>> outline;
+  for (const auto& b : body.blocks) outline.emplace_back(b.kind, b.line);
+  using K = BodyBlock::Kind;
+  EXPECT_EQ(outline, (std::vector<std::pair<K, int>>{
+                         {K::paragraph, 1}, {K::paragraph, 3}, {K::paragraph, 5}, {K::html, 7}, {K::paragraph, 9}}));
+}
+
 TEST(ReduceMath, KeepsFormulaContent) {
   EXPECT_EQ(reduce_math("石盐（$\\ce{NaCl}$）"), "石盐（NaCl）");
   EXPECT_EQ(reduce_math("$x$ and $$y$$"), "x and y");

@@ -138,6 +138,49 @@ TEST_F(Validation, EachErrorNamesFileAndLine) {
   }
 }
 
+// The monograph above with an assay after its origin paragraph (file line
+// 17); the assay's paragraphs start at line 21.
+std::string with_assay(const std::string& blocks) { return monograph("") + "\n### 【含量测定】\n\n" + blocks; }
+
+const std::string kPerTable = "色谱条件与系统适用性试验　以乙腈为流动相A，按下表中的规定进行梯度洗脱。\n\n";
+const std::string kTable =
+    "<br>\n<div class=\"centered-table\">\n<table>\n<tr><th>时间(分钟)</th></tr>\n</table>\n</div>\n<br>\n\n";
+const std::string kNote = "<!-- table-in-print -->\n\n";
+const std::string kNext = "对照品溶液的制备　取对照品适量，即得。\n";
+
+TEST_F(Validation, PerTableBelowNeedsTheTableOrTheNoteRightAfterIt) {
+  for (const auto& ok : {kPerTable + kTable + kNext, kPerTable + kNote + kNext, kPerTable + "<br>\n\n" + kNote,
+                         kPerTable + kTable + kPerTable + kNote}) {
+    const auto errors = check(with_assay(ok));
+    EXPECT_TRUE(errors.empty()) << ok << "\n got " << errors[0];
+  }
+  const std::string no_table = "m.md:21: the paragraph says 按下表 but no gradient table";
+  struct Case {
+    std::string blocks;
+    std::string want;
+  } cases[] = {
+      {kPerTable, no_table},
+      {kPerTable + kNext, no_table},
+      {kPerTable + "<br>\n\n" + kNext, no_table},
+      {kPerTable + "<div>\n<table></table>\n</div>\n\n" + kNext, no_table},
+      {kPerTable + "### 【检查】\n\n" + kNote, no_table},
+      {kPerTable + kNext + "\n" + kNote, "m.md:25: <!-- table-in-print --> stands only right after a paragraph"},
+      {kNote + kNext, "m.md:21: <!-- table-in-print --> stands only right after"},
+      // Comments: the one marker, on a line of its own.
+      {"按下表 <!-- table-in-print -->\n", "m.md:21: <!-- table-in-print --> must stand on a line of its own"},
+      {kNext + "\n<!-- todo -->\n", "m.md:23: unknown comment marker '<!-- todo -->'"},
+      {kNext + "说明<!--x-->见下。\n", "m.md:21: unknown comment marker '<!--x-->'"},
+      {kPerTable + "<br>\n<div class=\"centered-table\">\n<table><!-- rows --></table>\n</div>\n",
+       "m.md:23: unknown comment marker '<!-- rows -->'"},
+  };
+  for (const auto& c : cases) {
+    const auto errors = check(with_assay(c.blocks));
+    bool found = false;
+    for (const auto& e : errors) found = found || e.find(c.want) != std::string::npos;
+    EXPECT_TRUE(found) << c.blocks << "want " << c.want << "\n got " << (errors.empty() ? "no error" : errors[0]);
+  }
+}
+
 TEST_F(Validation, KindTagIsAcceptedThird) {
   EXPECT_TRUE(check(monograph("", "Sɑnqi", R"(["中国药典2025-一部-药材和饮片-三画", "姜科植物", "炮制加工品"])")).empty());
 }
