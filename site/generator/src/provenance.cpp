@@ -21,6 +21,8 @@ const std::vector<std::string>& provenance_editions() {
   return editions;
 }
 
+bool checked_whole(const SectionCheck& c) { return c.edition == kWholeTextEdition && c.source == kWholeText; }
+
 namespace {
 
 std::size_t section_rank(const std::string& name) {
@@ -84,7 +86,12 @@ void read_entry(const toml::table& entry, const std::string& file, Monograph& m,
     if (!check) {
       errors.push_back(at + "section '" + name + "' must be \"unchecked\"" +
                        (name == kGradientTables ? ", \"" + std::string(kOmitted) + "\"" : "") + " or an edition (" +
-                       joined(provenance_editions()) + "), one space and a source label, as in \"2025 K25\"");
+                       joined(provenance_editions()) + "), one space and a source label, as in \"2025 K25-whole\"");
+      continue;
+    }
+    if (check->source == kWholeText && check->edition != kWholeTextEdition) {
+      errors.push_back(at + "section '" + name + "': " + kWholeText + " is the whole " + kWholeTextEdition +
+                       " text, so its edition is " + kWholeTextEdition);
       continue;
     }
     check->section = name;

@@ -17,6 +17,15 @@ namespace lumaroc::site {
 inline constexpr const char* kGradientTables = "梯度表";
 inline constexpr const char* kOmitted = "omitted";
 
+// The copy label of a check against the whole text of the 2025 edition's
+// transcription, section by section; "2025 K25" is a check against what
+// quotes of that copy gave.
+inline constexpr const char* kWholeText = "K25-whole";
+inline constexpr const char* kWholeTextEdition = "2025";
+
+// Whether a section was checked against the whole 2025 text.
+bool checked_whole(const SectionCheck& c);
+
 // The section keys, in the order they come in a monograph's text, and last
 // the gradient tables.
 const std::vector<std::string>& provenance_sections();
@@ -38,8 +47,8 @@ void load_provenance(const std::filesystem::path& file, std::vector<LanguageSite
                      std::vector<std::string>& errors);
 
 // The record as a text table, one row per monograph and section (language,
-// order-number and text order), followed by summary counts and, for each
-// monograph, the sections not yet checked against the 2025 edition.
+// order-number and text order), followed by summary counts and, last, for
+// each monograph the sections not checked against the whole 2025 text.
 std::string provenance_table(const Site& site);
 
 }  // namespace lumaroc::site

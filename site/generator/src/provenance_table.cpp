@@ -56,6 +56,7 @@ std::string summary(const Site& site) {
       for (const auto& c : m.provenance) {
         ++sections;
         if (c.edition.empty()) ++open;
+        else if (c.edition == kWholeTextEdition) ++by_edition[c.edition + (checked_whole(c) ? " whole text" : " in part")];
         else ++by_edition[c.edition];
       }
       unchecked += open;
@@ -64,8 +65,12 @@ std::string summary(const Site& site) {
   std::string out = std::to_string(monographs) + " monographs, " + std::to_string(sections) + " sections: " +
                     std::to_string(sections - unchecked) + " checked, " + std::to_string(unchecked) + " unchecked\n";
   out += "checked against:";
-  for (const auto& edition : provenance_editions())
-    if (const auto n = by_edition[edition]) out += " " + edition + " " + std::to_string(n) + ",";
+  const auto count = [&](const std::string& key) {
+    if (const auto n = by_edition[key]) out += " " + key + " " + std::to_string(n) + ",";
+  };
+  count(std::string(kWholeTextEdition) + " whole text");
+  count(std::string(kWholeTextEdition) + " in part");
+  for (const auto& edition : provenance_editions()) count(edition);
   if (by_edition[kOmitted]) out += " gradient tables " + std::string(kOmitted) + " " + std::to_string(by_edition[kOmitted]) + ",";
   if (out.back() == ',') out.pop_back();
   out += "\nentirely unchecked:";
@@ -74,16 +79,22 @@ std::string summary(const Site& site) {
   return out + "\n";
 }
 
-// Per monograph, the sections whose text is checked only against an older
-// edition or not at all; an omitted gradient table leaves nothing to check.
-std::string not_yet_2025(const Site& site) {
-  std::string out = "not checked against 2025:";
+// The record's value of a section.
+std::string value(const SectionCheck& c) {
+  if (c.edition.empty()) return "unchecked";
+  return c.source.empty() ? c.edition : c.edition + " " + c.source;
+}
+
+// Per monograph, the sections not checked against the whole 2025 text, with
+// what they were checked against instead.
+std::string not_whole_2025(const Site& site) {
+  std::string out = "not checked against the whole 2025 text:";
   bool any = false;
   for (const auto& ls : site.languages)
     for (const auto& m : ls.monographs) {
       std::string open;
       for (const auto& c : m.provenance)
-        if (c.edition != "2025" && c.edition != kOmitted) open += (open.empty() ? "" : ", ") + c.section;
+        if (!checked_whole(c)) open += (open.empty() ? "" : ", ") + c.section + " (" + value(c) + ")";
       if (open.empty()) continue;
       out += "\n  " + ls.lang.code + " " + m.title + ": " + open;
       any = true;
@@ -94,7 +105,7 @@ std::string not_yet_2025(const Site& site) {
 }  // namespace
 
 std::string provenance_table(const Site& site) {
-  return aligned(table_rows(site)) + "\n" + summary(site) + not_yet_2025(site);
+  return aligned(table_rows(site)) + "\n" + summary(site) + not_whole_2025(site);
 }
 
 }  // namespace lumaroc::site

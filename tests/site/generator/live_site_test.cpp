@@ -194,9 +194,10 @@ std::string missing_part(const std::string& code, const Monograph& m, const Sect
     return "heading 附：";
   }
   if (s == kGradientTables) {
-    return c.edition == kOmitted || m.body_html.find("<div class=\"centered-table\">") != std::string::npos
-               ? ""
-               : "gradient table";
+    // A table left out shows the note that the book prints it.
+    if (c.edition == kOmitted)
+      return m.body_html.find("<div class=\"table-in-print\"") != std::string::npos ? "" : "table-in-print note";
+    return m.body_html.find("<div class=\"centered-table\">") != std::string::npos ? "" : "gradient table";
   }
   // The closing labels: one bold run that holds 【label】.
   const auto want = "【" + in_script(code, s) + "】";

@@ -127,6 +127,8 @@ TEST_F(Validation, EachErrorNamesFileAndLine) {
       {monograph(""), "p.toml:2: section '梯度表' must be \"unchecked\", \"omitted\" or",
        provenance_entry("\"梯度表\" = \"none\"")},
       {monograph(""), "p.toml:2: section '性状' must be", provenance_entry("\"性状\" = 2010")},
+      {monograph(""), "p.toml:2: section '性状': K25-whole is the whole 2025 text, so its edition is 2025",
+       provenance_entry("\"性状\" = \"2020 K25-whole\"")},
       {monograph(""), "p.toml:2: ", provenance_entry("\"性状\" = ")},
   };
   for (const auto& c : cases) {
