@@ -17,13 +17,16 @@ ARGS = runner.arguments("content")
 
 
 def load(content):
-    """Title -> body of every Simplified monograph source."""
+    """Title -> body of every Simplified monograph source; a source without a
+    title or with another's title stops the count."""
     docs = {}
     for p in sorted((content / "zh").glob("*.md")):
         text = p.read_text(encoding="utf-8")
         head, body = text.split("+++", 2)[1:]
-        title = re.search(r'^title = "(.*)"', head, re.M).group(1)
-        docs[title] = body
+        title = re.search(r'^title = "(.*)"', head, re.M)
+        assert title, f"{p}: no title"
+        assert title.group(1) not in docs, f"{p}: title {title.group(1)} twice"
+        docs[title.group(1)] = body
     return docs
 
 
@@ -50,6 +53,11 @@ class CollectionCounts(unittest.TestCase):
     def setUpClass(cls):
         cls.docs = load(Path(ARGS.content))
 
+    def doc(self, title):
+        """The body of a monograph the checks name; missing, it fails the check."""
+        assert title in self.docs, f"DIFF no monograph {title}"
+        return self.docs[title]
+
     def having(self, pred):
         return sorted(t for t, b in self.docs.items() if pred(b))
 
@@ -64,11 +72,12 @@ class CollectionCounts(unittest.TestCase):
         """monographs"""
         same("monographs", len(self.docs), 31)
 
-    # 75, not 70: the 2025 人工牛黄 states 17 (HPLC bile-acid, cholesterol and appendix assays); 大青叶 adds 靛蓝,
-    # 一枝黄花 无水芦丁.
+    # 69, not 70: the 2025 人工牛黄 states 21 (HPLC bile-acid, cholesterol and appendix assays; the bile-acid totals
+    # of the assay and of 附3 name 牛磺胆酸 and 甘氨胆酸 again); 大青叶 adds 靛蓝, 一枝黄花 无水芦丁; the 游离蒽醌 lines
+    # of 熟大黄 and 大黄炭 read 同药材 and no longer restate the five formulas.
     def test_formulas(self):
         """formulas"""
-        same("formulas", len(self.formulas()), 75)
+        same("formulas", len(self.formulas()), 69)
 
     def test_distinct_formulas(self):
         """distinct formulas"""
@@ -78,11 +87,18 @@ class CollectionCounts(unittest.TestCase):
         """display math"""
         same("display math", sum(b.count("$$") for b in self.docs.values()), 0)
 
-    # 2, not 6: the 2025 copy prints no gradient rows; 人参 and 三七 keep theirs (same solvents), 大血藤 and
-    # 大豆黄卷 leave theirs out (other solvents), 大叶紫珠's assay is isocratic now.
+    # 4, not 6: the 2025 copy prints its tables as images; 人参 and 三七 keep theirs, 大血藤 and 大豆黄卷 carry the
+    # 2020 copy's (whose methods are the 2025 ones), 大叶紫珠's assay is isocratic now.
     def test_gradient_tables(self):
         """gradient tables"""
-        same("gradient tables", sum(b.count('<div class="centered-table">') for b in self.docs.values()), 2)
+        same("gradient tables", sum(b.count('<div class="centered-table">') for b in self.docs.values()), 4)
+
+    # 人工牛黄's 胆酸类 assay and 附3: tables new in 2025 that only the printed book has.
+    def test_tables_in_print(self):
+        """tables printed in the book only (table-in-print lines)"""
+        same("tables printed in the book only", {t: len(re.findall(r"^<!-- table-in-print -->$", b, re.M))
+                                                 for t, b in self.docs.items() if "table-in-print" in b},
+             {"人工牛黄": 2})
 
     def test_multi_analyte_assays(self):
         """multi-analyte assays (plain step labels)"""
@@ -94,7 +110,7 @@ class CollectionCounts(unittest.TestCase):
         same("assays with steps use one form only", sorted(set(self.multi()) & set(single_bold)), [])
 
     def appendices(self):
-        return [h for h in headings(self.docs.get("人工牛黄", "")) if h.startswith("附：")]
+        return [h for h in headings(self.doc("人工牛黄")) if h.startswith("附：")]
 
     def test_appendices(self):
         """appendices of 人工牛黄"""
@@ -106,20 +122,20 @@ class CollectionCounts(unittest.TestCase):
 
     def test_paojiang_begins_with_processing(self):
         """炮姜 begins with 【炮制】"""
-        same("炮姜 begins with 【炮制】", headings(self.docs.get("炮姜", ""))[:1], ["【炮制】"])
+        same("炮姜 begins with 【炮制】", headings(self.doc("炮姜"))[:1], ["【炮制】"])
 
     def test_paojiang_closes_with_basic_information(self):
         """炮姜 closes with 药材基本信息"""
-        same("炮姜 closes with 药材基本信息", "药材基本信息" in headings(self.docs.get("炮姜", "")), True)
+        same("炮姜 closes with 药材基本信息", "药材基本信息" in headings(self.doc("炮姜")), True)
 
     def test_daqingyan_sections(self):
         """大青盐 has no 【检查】 or 【浸出物】"""
         same("大青盐 has no 【检查】 or 【浸出物】",
-             [h for h in headings(self.docs.get("大青盐", "")) if h in ("【检查】", "【浸出物】")], [])
+             [h for h in headings(self.doc("大青盐")) if h in ("【检查】", "【浸出物】")], [])
 
     def test_ganjiang_preparations(self):
         """干姜 lists 【制剂】"""
-        same("干姜 lists 【制剂】", "**【制剂】**\u3000" in self.docs.get("干姜", ""), True)
+        same("干姜 lists 【制剂】", "**【制剂】**\u3000" in self.doc("干姜"), True)
 
     # Per monograph; the check lists every monograph that differs.
     def test_block_order(self):
