@@ -286,6 +286,19 @@ TEST(Output, MonographPageHasTheTocAndAnchoredHeadings) {
             std::string::npos);
 }
 
+// A table-in-print line shows the note in the page's own script.
+TEST(Output, TableInPrintNoteInEachLanguagesWording) {
+  const auto note = [](const std::string& text) {
+    return "<p>按下表中的規定進行梯度洗脫。</p>\n<div class=\"table-in-print\" role=\"note\">" + text + "</div>";
+  };
+  EXPECT_NE(file("zh-tw/cloudhub/2025-yizhihuɑnghuɑ/index.html").find(note("此梯度洗脫表見藥典原書，本站未收錄。")),
+            std::string::npos);
+  EXPECT_NE(file("zh/cloudhub/2025-rengong-niuhuɑng/index.html")
+                .find("<p>按下表中的规定进行梯度洗脱。</p>\n<div class=\"table-in-print\" role=\"note\">"
+                      "此梯度洗脱表见药典原书，本站未收录。</div>"),
+            std::string::npos);
+}
+
 TEST(Output, SearchPageHasTheSearchBoxAndLinksItsTwin) {
   EXPECT_NE(file("zh-tw/search/index.html").find("<div id=\"search\" class=\"searchbox\"></div>"), std::string::npos);
   EXPECT_NE(file("zh-tw/search/index.html").find("<a href=\"/zh/search/\">简体</a>"), std::string::npos);
