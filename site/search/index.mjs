@@ -33,6 +33,21 @@ const HAN_PAIR = /(\p{Script=Han})(?=\p{Script=Han})/gu;
 const HAN = /\p{Script=Han}/gu;
 const ZWSP = "\u200B";
 
+// Text the index holds for searching but no excerpt shows (the table of
+// contents, the pinyin as keyboards type it) runs from an element with the
+// id INDEX_ONLY + name to an empty one with that id + "-end". The indexer
+// records both as anchors with their word positions; the search page's
+// excerpt code (site/assets/search/excerpt.js) leaves those words out.
+const INDEX_ONLY = "index-only-";
+
+function indexOnlyStart(openTag, element, name) {
+  return openTag.replace(new RegExp(`^<${element}`), `<${element} id="${INDEX_ONLY}${name}"`);
+}
+
+function indexOnlyEnd(name) {
+  return `<span id="${INDEX_ONLY}${name}-end"></span>`;
+}
+
 // A tag (quoted attribute values may hold ">"), a comment, or text.
 const TOKEN = /<!--[\s\S]*?-->|<\/?([A-Za-z][A-Za-z0-9-]*)(?:[^>"']|"[^"]*"|'[^']*')*>|[^<]+|</g;
 
@@ -49,6 +64,7 @@ function cutPage(html) {
   let raw = null;
   let inBody = false;
   let keptHeading = null;
+  let inToc = false;
   let h1 = null; // { at: index of the open tag in out, text }
   let titled = false;
   let title = "";
@@ -68,6 +84,12 @@ function cutPage(html) {
       else if (/^h[2-6]$/.test(name)) {
         if (!closing && /\sid=/.test(token)) keptHeading = name;
         else if (closing && keptHeading === name) keptHeading = null;
+      } else if (name === "details" && !closing && /\sclass="toc"/.test(token)) {
+        token = indexOnlyStart(token, "details", "toc");
+        inToc = true;
+      } else if (name === "details" && closing && inToc) {
+        token += indexOnlyEnd("toc");
+        inToc = false;
       } else if (name === "a" && !closing && /\sclass="anchor"/.test(token)) {
         token = token.replace(/^<a/, "<a data-pagefind-ignore");
       } else if (name === "h1" && inBody && !titled) {
@@ -150,7 +172,8 @@ function withPinyinWords(page) {
   } catch (e) {
     fail(`${page.path}: ${e.message}`);
   }
-  return { ...page, html: page.html.replace(PINYIN_LINE, `$1\n<p>${words}</p>`) };
+  const keys = `${indexOnlyStart("<p>", "p", "pinyin")}${words}</p>${indexOnlyEnd("pinyin")}`;
+  return { ...page, html: page.html.replace(PINYIN_LINE, `$1\n${keys}`) };
 }
 
 // A page the indexer keeps (its body does not opt out) and its language.

@@ -34,6 +34,7 @@ document.addEventListener("DOMContentLoaded", function () {
       openFilters: ["category", "series", "tag"],
       translations: strings.widget,
       processTerm: searchTermForIndex,
+      processResult: searchResultFromText,
       excerptLength: searchEngineOptions.excerptLength
     });
   };

@@ -48,6 +48,12 @@ async function resultLinks(page) {
     (as) => as.map((a) => decodeURI(new URL(a.href).pathname)));
 }
 
+// The text of every excerpt the widget shows, the pages' and their
+// sub-results', in order.
+async function shownExcerpts(page) {
+  return page.$$eval(".pagefind-ui__result-excerpt:not(.pagefind-ui__loading)", (ps) => ps.map((p) => p.textContent.trim()));
+}
+
 // The filter headings once the panel shows all three filters again (a
 // search redraws it, and a filter without hits is hidden for a moment).
 async function headings(page) {
@@ -172,6 +178,43 @@ function cases(base) {
       const titles = await page.$$eval(".pagefind-ui__result-nested a", (as) => as.map((a) => a.textContent));
       assert(titles.includes("【检查】"), `sub-result titles: ${JSON.stringify(titles)}`);
       for (const title of titles) assert(!/[#\u200b]/.test(title), `sub-result title "${title}"`);
+    }],
+
+    ["excerpts show the page's own text, never the typed pinyin or the table of contents", async (page) => {
+      // [query, first hit, text its excerpt shows, index-only text no excerpt may show]
+      for (const [term, url, shows, hidden] of [
+        ["renshen", "/zh/cloudhub/2025-renshen/", "Renshen", ["renshen ren shen", "ren shen rs"]],
+        ["rs", "/zh/cloudhub/2025-renshen/", "Renshen", ["ren shen rs"]],
+        ["rgnh", "/zh/cloudhub/2025-rengong-niuhuɑng/", "Rengong Niuhuɑng", ["rgnh", "rengong niuhuang"]],
+        ["浸出物", null, "【浸出物】", []],
+        ["含量测定", null, "【含量测定】", []],
+      ]) {
+        await page.goto(base + "/zh/search/");
+        const message = await search(page, term);
+        assert(/^\d+ 条结果$/.test(message), `"${term}": ${message}`);
+        if (url) assertEqual((await resultLinks(page))[0], url, `first hit of "${term}"`);
+        const excerpts = await shownExcerpts(page);
+        assert(excerpts.length > 0 && excerpts.every((e) => e.length > 0), `"${term}" excerpts: ${JSON.stringify(excerpts)}`);
+        assert(excerpts[0].includes(shows), `"${term}": the first excerpt "${excerpts[0]}" lacks "${shows}"`);
+        for (const e of excerpts) {
+          assert(!e.includes("目录"), `"${term}" shows the table of contents: ${e}`);
+          for (const h of hidden) assert(!e.includes(h), `"${term}" shows the index-only "${h}": ${e}`);
+        }
+      }
+    }],
+
+    ["no excerpt starts inside a 【…】 label", async (page) => {
+      await page.goto(base + "/zh/search/");
+      for (const term of ["性味", "贮藏", "注意", "浸出物", "水分"]) {
+        await search(page, term);
+        const excerpts = await shownExcerpts(page);
+        assert(excerpts.length > 0, `"${term}" shows no excerpt`);
+        for (const e of excerpts) {
+          const open = e.indexOf("【");
+          const close = e.indexOf("】");
+          assert(close < 0 || (open >= 0 && open < close), `"${term}": an excerpt starts inside a label: ${e}`);
+        }
+      }
     }],
 
     ["ticking 五加科植物 with a term of every monograph leaves three hits", async (page) => {
