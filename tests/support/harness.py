@@ -5,6 +5,7 @@ xwininfo/xdotool."""
 
 import os
 import re
+import shutil
 import signal
 import socket
 import subprocess
@@ -53,6 +54,10 @@ class Display:
 
     def __init__(self, width=1920, height=1080):
         self.width, self.height = width, height
+        # Set-up installs them: a machine without them fails, it does not pass.
+        missing = [p for p in ("Xvfb", "openbox", "xdotool", "xwininfo", "dbus-run-session") if not shutil.which(p)]
+        if missing:
+            raise RuntimeError(f"{', '.join(missing)} not found: scripts/setup.sh installs what the desktop tests need")
         read_fd, write_fd = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
