@@ -113,8 +113,10 @@ class Reader:
         env["XDG_DATA_HOME"] = os.path.join(self.home.name, "data")
         env["XDG_CACHE_HOME"] = os.path.join(self.home.name, "cache")
         self.stderr = tempfile.TemporaryFile()
+        # GLib writes debug lines (G_MESSAGES_DEBUG) to standard output.
+        self.stdout = tempfile.TemporaryFile()
         self.binary = binary
-        self.proc = subprocess.Popen(["dbus-run-session", "--", binary], env=env, stdout=subprocess.DEVNULL,
+        self.proc = subprocess.Popen(["dbus-run-session", "--", binary], env=env, stdout=self.stdout,
                                      stderr=self.stderr, start_new_session=True)
         self._inspector = None
         self.window = None
@@ -211,6 +213,10 @@ class Reader:
     def stderr_text(self):
         self.stderr.seek(0)
         return self.stderr.read().decode(errors="replace")
+
+    def stdout_text(self):
+        self.stdout.seek(0)
+        return self.stdout.read().decode(errors="replace")
 
     def stop(self):
         """Stops the reader, then fails if it printed a GLib/GTK warning or
