@@ -27,8 +27,8 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DLUMAROC_FUZZ=ON -DCMAKE_BUILD_TY
 cmake --build build-fuzz -j"$jobs"
 # Seconds per fuzzer; FUZZ_SECONDS, when set, gives every one the same time.
 declare -A fuzz_seconds=([answer_fuzz]=30 [table_fuzz]=30 [bridge_fuzz]=15 [path_fuzz]=10 [color_fuzz]=10
-                         [load_fuzz]=15)
-for f in answer_fuzz table_fuzz bridge_fuzz path_fuzz color_fuzz load_fuzz; do
+                         [load_fuzz]=15 [address_map_fuzz]=5 [serve_target_fuzz]=5)
+for f in answer_fuzz table_fuzz bridge_fuzz path_fuzz color_fuzz load_fuzz address_map_fuzz serve_target_fuzz; do
   mkdir -p "build-fuzz/corpus/$f"
   extra=()
   [ -f "tests/fuzz/$f.dict" ] && extra+=(-dict="tests/fuzz/$f.dict")

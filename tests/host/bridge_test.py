@@ -2,8 +2,9 @@
 differ by a NUL, arguments that JSON cannot carry, raw posts that bypass the
 page script, a 50 MB payload, deep nesting, a burst of 10,000 calls, a call
 beside a reload and calls while the window closes. Each call
-gets one answer or is dropped; the reader keeps answering, its memory comes
-back, and 5,000 concurrent fetches of bundle files arrive whole.
+gets one answer, or the host's log shows it refused the message; the reader
+keeps answering, its memory comes back, and 5,000 concurrent fetches of
+bundle files arrive whole.
 
 usage: bridge_test.py PATH/TO/lumaroc PATH/TO/public [Class[.test_name] ...]"""
 
@@ -21,6 +22,30 @@ from harness import ReaderTestCase, invoke, rejects  # noqa: E402
 ARGS = runner.arguments("binary", "public")
 RAW = "window.webkit.messageHandlers.lumarocBridge.postMessage"
 REFUSED = "the script bridge answers only the application's own pages"
+# The host notes each message it answers without routing it (debug level,
+# GLib domain "lumaroc"); the line names the page and the reason only.
+REFUSAL_LINE = "lumaroc-DEBUG: "
+NO_ANSWER = "no answer"
+
+
+def refusals(reader):
+    return sum(1 for line in reader.stdout_text().splitlines() if REFUSAL_LINE in line and "bridge: refused" in line)
+
+
+def answer_or_refusal(reader, expression, wait_ms=10000):
+    """The answer to the post `expression` makes (its promise's value, or
+    "rejected"). A post still unanswered after `wait_ms` fails the check
+    unless the host's log has gained a refusal line meanwhile: a dropped
+    message and one the host took and never answered look alike to the
+    page."""
+    before = refusals(reader)
+    answer = reader.eval(f"Promise.race([{expression}.then(JSON.parse, e => 'rejected'),"
+                         f" new Promise(r => setTimeout(() => r({NO_ANSWER!r}), {wait_ms}))])",
+                         timeout=wait_ms / 1000 + 50)
+    if answer == NO_ANSWER:
+        assert refusals(reader) > before, \
+            f"no answer to {expression[:80]} after {wait_ms} ms, and the host's log shows no refusal"
+    return answer
 
 
 def anonymous_kib(pid):
@@ -46,6 +71,7 @@ class HostileBridge(ReaderTestCase):
     while calls are still on their way."""
 
     binary = ARGS.binary
+    reader_args = {"extra_env": {"G_MESSAGES_DEBUG": "lumaroc"}}
 
     def test_exact_names(self):
         """names match exactly, NUL included"""
@@ -71,6 +97,7 @@ class HostileBridge(ReaderTestCase):
 
     def test_raw_posts_bypassing_the_page_script(self):
         """raw posts without the token are refused"""
+        before = refusals(self.reader)
         answers = self.reader.eval("Promise.all(["
                                    f"{RAW}('not json'), {RAW}(42), {RAW}(null), {RAW}([1, 2]),"
                                    f"{RAW}({{token: 'x'.repeat(64), cmd: 'get_fullscreen_state', args: '{{}}'}}),"
@@ -79,6 +106,8 @@ class HostileBridge(ReaderTestCase):
                                    "].map(p => p.then(JSON.parse, e => ({rejected: String(e)}))))")
         for answer in answers:
             assert answer == {"ok": False, "error": REFUSED}, answers
+        assert refusals(self.reader) == before + len(answers), "the host's log does not show each refusal"
+        assert "x" * 64 not in self.reader.stdout_text(), "the log shows a message's token"
 
     def test_oversized_and_deep(self):
         """oversized and deeply nested calls are refused"""
@@ -92,12 +121,14 @@ class HostileBridge(ReaderTestCase):
         deep = rejects(reader, "(() => { let v = '#fff'; for (let i = 0; i < 100000; i++) v = [v];"
                                " return __SHELL__.core.invoke('prewarm_window', {color: v}); })()")
         assert deep.startswith("invalid invoke: the arguments "), deep
-        # WebKit itself may drop a message it cannot copy across: after
-        # ten seconds without an answer the post counts as dropped.
-        raw_deep = reader.eval("(() => { let v = {}; for (let i = 0; i < 100000; i++) v = {v};"
-                               f" return Promise.race([{RAW}(v).then(JSON.parse, e => 'rejected'),"
-                               " new Promise(r => setTimeout(() => r('dropped'), 10000))]); })()", timeout=60)
-        assert raw_deep in ("rejected", "dropped", {"ok": False, "error": REFUSED}), raw_deep
+        # Posted raw, 20,000 levels deep (about as deep as WebKit carries a
+        # message across; deeper ones it drops before the host sees them):
+        # refused by the envelope's depth, and noted in the host's log.
+        before = refusals(reader)
+        raw_deep = answer_or_refusal(reader, "(() => { let v = {}; for (let i = 0; i < 20000; i++) v = {v};"
+                                             f" return {RAW}(v); }})()")
+        assert raw_deep in (NO_ANSWER, {"ok": False, "error": REFUSED}), raw_deep
+        assert refusals(reader) > before, "the host's log shows no refusal of the deep post"
         assert reader.eval(invoke("get_fullscreen_state")) is False
 
     def test_burst_and_memory(self):

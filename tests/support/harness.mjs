@@ -5,6 +5,7 @@
 //   node SUITE.mjs --repo <repo> --serve <lumaroc-serve> [--root <site dir>]
 // LUMAROC_CASE=text runs only the cases whose name holds that text.
 import { spawn } from "node:child_process";
+import { existsSync } from "node:fs";
 import { createRequire } from "node:module";
 import { after, test } from "node:test";
 
@@ -35,10 +36,16 @@ export function startServer(serveBinary, extraArgs = []) {
   });
 }
 
-// `options` go to chromium.launch beside the harness's own.
+const CHROMIUM = "/usr/bin/chromium";
+
+// `options` go to chromium.launch beside the harness's own. Set-up installs
+// Debian's chromium, so a machine without it fails the suite.
 export function launchBrowser(playwright, options = {}) {
+  if (!existsSync(CHROMIUM)) {
+    return Promise.reject(new Error(`${CHROMIUM} is missing: scripts/setup.sh installs the chromium package`));
+  }
   return playwright.chromium.launch({
-    executablePath: "/usr/bin/chromium",
+    executablePath: CHROMIUM,
     headless: true,
     args: [
       "--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",

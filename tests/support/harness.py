@@ -5,6 +5,7 @@ xwininfo/xdotool."""
 
 import os
 import re
+import shutil
 import signal
 import socket
 import subprocess
@@ -53,6 +54,10 @@ class Display:
 
     def __init__(self, width=1920, height=1080):
         self.width, self.height = width, height
+        # Set-up installs them: a machine without them fails, it does not pass.
+        missing = [p for p in ("Xvfb", "openbox", "xdotool", "xwininfo", "dbus-run-session") if not shutil.which(p)]
+        if missing:
+            raise RuntimeError(f"{', '.join(missing)} not found: scripts/setup.sh installs what the desktop tests need")
         read_fd, write_fd = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
@@ -108,8 +113,10 @@ class Reader:
         env["XDG_DATA_HOME"] = os.path.join(self.home.name, "data")
         env["XDG_CACHE_HOME"] = os.path.join(self.home.name, "cache")
         self.stderr = tempfile.TemporaryFile()
+        # GLib writes debug lines (G_MESSAGES_DEBUG) to standard output.
+        self.stdout = tempfile.TemporaryFile()
         self.binary = binary
-        self.proc = subprocess.Popen(["dbus-run-session", "--", binary], env=env, stdout=subprocess.DEVNULL,
+        self.proc = subprocess.Popen(["dbus-run-session", "--", binary], env=env, stdout=self.stdout,
                                      stderr=self.stderr, start_new_session=True)
         self._inspector = None
         self.window = None
@@ -206,6 +213,10 @@ class Reader:
     def stderr_text(self):
         self.stderr.seek(0)
         return self.stderr.read().decode(errors="replace")
+
+    def stdout_text(self):
+        self.stdout.seek(0)
+        return self.stdout.read().decode(errors="replace")
 
     def stop(self):
         """Stops the reader, then fails if it printed a GLib/GTK warning or

@@ -3,6 +3,10 @@
 # a private session bus, then stops both. usage: run_under_x.sh CMD [ARGS...]
 set -euo pipefail
 geometry=${LUMAROC_X_SCREEN:-1280x800x24}
+# Set-up installs them: a machine without them fails, it does not pass.
+for tool in Xvfb openbox xprop dbus-run-session; do
+  command -v "$tool" >/dev/null || { echo "run_under_x: $tool not found: scripts/setup.sh installs it" >&2; exit 1; }
+done
 tmp=$(mktemp -d)
 xvfb_pid="" wm_pid=""
 cleanup() {

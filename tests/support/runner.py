@@ -51,7 +51,8 @@ class InOrderLoader(unittest.TestLoader):
 
 def main(*cases):
     """Runs the checks named on the command line, else those of `cases`, else
-    every class of the script; exits 1 unless at least one ran and none failed."""
+    every class of the script; exits 1 unless at least one ran and none failed
+    or was skipped (a skipped check proved nothing, so the run has not passed)."""
     loader = InOrderLoader()
     names = sys.argv[1 + _taken:]
     module = sys.modules["__main__"]
@@ -69,4 +70,4 @@ def main(*cases):
     failed_tests = sum(1 for test in problems if isinstance(test, unittest.TestCase))
     print(f"{result.testsRun - failed_tests - skipped} passed, {failed} failed"
           + (f", {skipped} skipped" if skipped else ""))
-    sys.exit(0 if result.wasSuccessful() and result.testsRun > 0 else 1)
+    sys.exit(0 if result.wasSuccessful() and result.testsRun > 0 and not skipped else 1)

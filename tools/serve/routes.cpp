@@ -2,25 +2,14 @@
 
 #include <string>
 
-#include "server/origin.h"
+#include "request_target.h"
 
 namespace lumaroc::serve {
 
 namespace {
 
-// The request target in origin form ("/path?query"), whatever form the
-// client sent it in.
-std::string origin_form(const std::string& target) {
-  if (target.empty() || target.front() == '/') return target;
-  const auto scheme = target.find("://");
-  if (scheme == std::string::npos) return "/" + target;
-  const auto path = target.find('/', scheme + 3);
-  return path == std::string::npos ? "/" : target.substr(path);
-}
-
 void answer_request(const server::FileReader& read, const httplib::Request& req, httplib::Response& res) {
-  const std::string address = std::string(server::kSchemeOrigin) + origin_form(req.target);
-  const server::SharedAnswer a = server::answer(address, read);
+  const server::SharedAnswer a = server::answer(content_address(req.target), read);
   res.status = a.status;
   std::string type;
   for (const auto& [name, value] : a.headers) {

@@ -2,7 +2,7 @@
 // link, code copy, table-of-contents shortcut, fullscreen client) in headless
 // Chromium against lumaroc-serve serving the generated site.
 //   node site_scripts_test.mjs --repo <repo> --serve <lumaroc-serve> --root <public dir>
-// Without a generated site at --root it skips with a message.
+// Without a generated site at --root it fails and says so.
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { assert as ok, assertEqual as eq, main, parseArgs } from '../../support/harness.mjs';
@@ -649,8 +649,8 @@ const tests = [
 
 const args = parseArgs(process.argv.slice(2));
 if (!args.root || !existsSync(join(args.root, 'zh', 'index.html'))) {
-  console.log(`skipped: no generated site at ${args.root || '(none given)'}; build the site first`);
-  process.exit(0);
+  console.error(`failed: no generated site at ${args.root || '(none given)'}; build the site first`);
+  process.exit(1);
 }
 await main(process.argv.slice(2), (serverBase) => {
   base = serverBase;

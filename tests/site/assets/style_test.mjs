@@ -3,7 +3,7 @@
 // Chromium against the generated site served by the development server,
 // through the browser suites' harness.
 //   node style_test.mjs --repo <repo> --serve <lumaroc-serve> --root <site dir> [--shots DIR]
-// Skips when the site dir does not exist yet. With --shots it also writes
+// Fails when the site dir holds no generated site. With --shots it also writes
 // screenshots of the main page kinds in both themes to DIR.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -184,15 +184,12 @@ const cases = [
       const { fonts } = await cdp.send('CSS.getPlatformFontsForNode', { nodeId });
       return fonts.sort((a, b) => b.glyphCount - a.glyphCount)[0].familyName;
     };
-    const installed = fs.readdirSync('/usr/share/fonts/truetype').includes('lxgw-wenkai');
-    if (installed) {
-      for (const [url, selector] of [[MONOGRAPH, '.post-content p:nth-of-type(3)'], ['/zh-tw/', '.profile h1']]) {
-        await open(url);
-        await page.evaluate(() => document.fonts.ready);
-        check(`${url} reading font`, await fontOf(selector), 'LXGW WenKai');
-      }
-    } else {
-      console.log('note: fonts-lxgw-wenkai is not installed; font check left out');
+    // scripts/setup.sh installs the font, so a machine without it fails here.
+    check('fonts-lxgw-wenkai installed', fs.existsSync('/usr/share/fonts/truetype/lxgw-wenkai'), true);
+    for (const [url, selector] of [[MONOGRAPH, '.post-content p:nth-of-type(3)'], ['/zh-tw/', '.profile h1']]) {
+      await open(url);
+      await page.evaluate(() => document.fonts.ready);
+      check(`${url} reading font`, await fontOf(selector), 'LXGW WenKai');
     }
     done();
   }],
@@ -216,9 +213,9 @@ if (shotsDir) {
   }]);
 }
 
-if (!args.root || !fs.existsSync(args.root)) {
-  console.log(`skipped: no generated site at ${args.root} (build the site stage first)`);
-  process.exit(0);
+if (!args.root || !fs.existsSync(path.join(args.root, 'zh', 'index.html'))) {
+  console.error(`failed: no generated site at ${args.root || '(none given)'}; build the site first`);
+  process.exit(1);
 }
 await main(process.argv.slice(2), (serverBase) => {
   base = serverBase;

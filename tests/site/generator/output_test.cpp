@@ -14,7 +14,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -163,14 +165,23 @@ std::vector<std::string> join(std::initializer_list<std::vector<std::string>> pa
   return out;
 }
 
+// The early theme script as its source file holds it, without the final
+// line end; read here, not through the generator's loaded assets.
+std::string early_theme_script() {
+  std::ifstream in(fs::path(LUMAROC_SITE_DIR) / "assets" / "inline" / "theme-early.js", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(text.empty()) << "site/assets/inline/theme-early.js is missing or empty";
+  if (text.ends_with('\n')) text.pop_back();
+  return text;
+}
+
 TEST(Output, HeadOrderOnEveryPageKind) {
-  const auto& assets = generated().site.assets;
-  const bool early = !assets.inline_scripts.at("theme-early.js").empty();
   const std::vector<std::string> top = {"charset", "http-equiv", "viewport", "robots", "title"};
   const std::vector<std::string> icons = {"link:icon", "link:icon", "link:icon", "link:apple-touch-icon",
                                           "link:mask-icon", "theme-color", "msapplication-TileColor"};
-  std::vector<std::string> noscript = {"noscript"};
-  if (early) noscript.push_back("inline");
+  // The noscript style, then the early theme script, inline on every page.
+  const std::vector<std::string> noscript = {"noscript", "inline"};
+  const std::string early = "</noscript>\n<script>" + early_theme_script() + "</script>\n";
   const std::vector<std::string> toc = {"script:/js/toc-shortcut.min.H.js"};
   auto og = [](const std::string&) {
     return std::vector<std::string>{"og:url", "og:site_name", "og:title", "og:description", "og:locale", "og:type"};
@@ -226,7 +237,10 @@ TEST(Output, HeadOrderOnEveryPageKind) {
        join({top, desc, icons, both, noscript, toc, og(""), twitter, {"ld:BreadcrumbList", "ld:BlogPosting"}})},
       {"zh/404.html", join({top, desc, icons, both, noscript, toc, og(""), twitter})},
   };
-  for (const auto& c : cases) EXPECT_EQ(head_signature(file(c.path)), c.want) << c.path;
+  for (const auto& c : cases) {
+    EXPECT_EQ(head_signature(file(c.path)), c.want) << c.path;
+    EXPECT_NE(file(c.path).find(early), std::string::npos) << c.path << ": no early theme script after noscript";
+  }
 }
 
 TEST(Output, DocumentContractOnEveryPageKind) {
@@ -353,11 +367,33 @@ TEST(Output, SitemapDatesListPagesAndLeavesOutPagersAndNotFound) {
 
 TEST(Output, JsonIndexEscapesAmpersands) { EXPECT_NE(file("zh/index.json").find("↑\\u0026↓"), std::string::npos); }
 
-// The JSON index and the page's JSON-LD carry the same plain text.
+// The fixture's 儿茶 (fixture/content/zh/2025-erchɑ.md) as plain text, by
+// the rules: a paragraph ends a line, a heading runs on after one space,
+// emphasis marks go.
+constexpr const char* kErchaPlain =
+    "Erchɑ\nCATECHU\n本品为豆科植物儿茶Acacia catechu (L. f.) Willd.的去皮枝、干的干燥煎膏。\n"
+    "【性状】 本品呈方形或不规则块状，大小不一。\n饮片 【炮制】　除去杂质。\n【性味与归经】　苦、涩，微寒。归肺、心经。\n"
+    "【功能与主治】　活血止痛，止血生肌。\n【用法与用量】　1～3g。";
+
+// The JSON index's entry of a monograph: its plain text, address, summary
+// and title, in that order; the page's JSON-LD carries the same text.
 TEST(Output, JsonIndexCarriesTheMonographsPlainText) {
-  const auto& json = file("zh/index.json");
-  const auto& m = generated().site.languages[0].monographs[0];
-  EXPECT_NE(json.find(nlohmann::json(m.plain).dump()), std::string::npos);
+  const auto index = nlohmann::ordered_json::parse(file("zh/index.json"), nullptr, false);
+  ASSERT_TRUE(index.is_array()) << "zh/index.json is not a JSON array";
+  const nlohmann::ordered_json want = {
+      {"content", kErchaPlain},
+      {"permalink", "/zh/cloudhub/2025-erch%C9%91/"},
+      {"summary", "本品为豆科植物儿茶Acacia catechu (L. f.) Willd.的去皮枝、干的干燥煎膏。"},
+      {"title", "儿茶"}};
+  std::size_t found = 0;
+  for (const auto& entry : index) {
+    if (entry.value("title", "") != "儿茶") continue;
+    ++found;
+    EXPECT_EQ(entry.dump(), want.dump());
+  }
+  EXPECT_EQ(found, 1u);
+  const auto& page = file("zh/cloudhub/2025-erchɑ/index.html");
+  EXPECT_NE(page.find("\"articleBody\":" + nlohmann::json(std::string(kErchaPlain)).dump()), std::string::npos);
 }
 
 }  // namespace

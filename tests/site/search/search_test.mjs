@@ -118,7 +118,11 @@ function cases(base) {
       ]) {
         await page.goto(base + path);
         for (const term of terms) {
-          for (const hit of await allHits(page, term))
+          // Each term is also in pages that are indexed, so an index that
+          // finds nothing cannot pass.
+          const hits = await allHits(page, term);
+          assert(hits.length > 0, `"${term}" on ${path} found nothing`);
+          for (const hit of hits)
             assert(MONOGRAPH_OR_INSTRUCTIONS.test(hit.url), `"${term}" on ${path} found ${hit.url}`);
         }
       }
@@ -248,8 +252,9 @@ function cases(base) {
       assert(/^\d+ 條結果$/.test(message), `message line: ${message}`);
       assertEqual(await resultLinks(page), ["/zh-tw/cloudhub/2025-yizhihuɑnghuɑ/"], "hits");
       for (const term of ["一枝黃花", "快捷鍵", "性狀", "ALT"]) {
-        for (const hit of await allHits(page, term))
-          assert(hit.url.startsWith("/zh-tw/"), `"${term}" found ${hit.url}`);
+        const hits = await allHits(page, term);
+        assert(hits.length > 0, `"${term}" found nothing on /zh-tw/search/`);
+        for (const hit of hits) assert(hit.url.startsWith("/zh-tw/"), `"${term}" found ${hit.url}`);
       }
     }],
 

@@ -36,11 +36,14 @@ void BackendCore::receive_bridge_message(const std::string& label, std::optional
                                          const std::function<Result<bridge::Call>()>& decode, Reply reply) {
   const OwnAddressRule is_own = [this](std::string_view address) { return primitives_.is_own_address(address); };
   if (primitives_.window(label) == nullptr || !accepts_bridge_call(page_address, is_own)) {
+    primitives_.note_refused_message(page_address, bridge::kRefusedText);
     reply(Error{std::string(bridge::kRefusedText)});
     return;
   }
   Result<bridge::Call> call = decode();
   if (!call.ok()) {
+    // The decoder's texts are fixed: they hold nothing of the message.
+    primitives_.note_refused_message(page_address, call.error());
     reply(Error{call.error()});
     return;
   }

@@ -60,6 +60,13 @@ class BackendCore final : public Runtime, public BuiltinHost {
     virtual void release_window(const std::string& label) = 0;
     // Ends the event loop.
     virtual void quit() = 0;
+    // Notes in the backend's debug log that a bridge message was answered
+    // with `reason` instead of being routed. Never handed the message: it
+    // may carry the token.
+    virtual void note_refused_message(std::optional<std::string_view> page_address, std::string_view reason) {
+      (void)page_address;
+      (void)reason;
+    }
   };
 
   // Queues a closure on the UI thread from any thread; false once the event
@@ -89,6 +96,7 @@ class BackendCore final : public Runtime, public BuiltinHost {
   // One bridge message of the page of window `label`, whose document is at
   // `page_address`: refused unless accepts_bridge_call, else decoded (by
   // `decode`, which checks the token) and routed; answered through `reply`.
+  // A message refused or not decoded is noted through note_refused_message.
   void receive_bridge_message(const std::string& label, std::optional<std::string_view> page_address,
                               const std::function<Result<bridge::Call>()>& decode, Reply reply);
   // A reply channel whose `send` runs on the UI thread whatever thread

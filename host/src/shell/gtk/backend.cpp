@@ -166,6 +166,14 @@ class GtkBackend final : public App::Backend, public BackendCore::BackendPrimiti
 
   void quit() override { gtk_main_quit(); }
 
+  // GLib's debug level, domain "lumaroc": shown only when G_MESSAGES_DEBUG
+  // names the domain (on standard output, as GLib writes debug lines).
+  void note_refused_message(std::optional<std::string_view> page, std::string_view reason) override {
+    const std::string_view from = page ? *page : std::string_view("(no page)");
+    g_log("lumaroc", G_LOG_LEVEL_DEBUG, "bridge: refused a message from %.*s: %.*s", static_cast<int>(from.size()),
+          from.data(), static_cast<int>(reason.size()), reason.data());
+  }
+
  private:
   Status prepare_web_context() {
     WebKitWebContext* context = webkit_web_context_get_default();

@@ -101,8 +101,9 @@ class ReaderFullscreen(ReaderTestCase):
     def test_f11_through_the_page_client(self):
         """F11 through the page client"""
         reader, display = self.reader, self.display
-        if not reader.eval("typeof window.shellToggleFullscreen === 'function'"):
-            self.skipTest("the page has no fullscreen client yet")
+        # The client defines its globals once it has prewarmed the window.
+        assert reader.wait_for("typeof window.shellToggleFullscreen === 'function'", 20), \
+            "the page's fullscreen client never started (no window.shellToggleFullscreen)"
         display.x("xdotool", "windowactivate", "--sync", reader.window)
         display.x("xdotool", "key", "F11")
         assert reader.wait_for("document.body.classList.contains('fsmode')", 10)

@@ -73,8 +73,12 @@ class FakePrimitives final : public BackendCore::BackendPrimitives {
     open.erase(label);
   }
   void quit() override { ++quits; }
+  void note_refused_message(std::optional<std::string_view> page, std::string_view reason) override {
+    notes.push_back(std::string(page.value_or("(no page)")) + ": " + std::string(reason));
+  }
 
   std::map<std::string, BackendWindow*> open;
+  std::vector<std::string> notes;  // the refusals the backend's log would show
   std::vector<std::string> released;
   int quits = 0;
 };
@@ -161,6 +165,7 @@ TEST(BackendCore, RefusesOtherPagesBeforeDecodingAndRoutesTheOwnOnes) {
   for (const auto& c : cases) {
     bool decoded = false;
     std::optional<CommandResult> answer;
+    const std::size_t notes = f.primitives.notes.size();
     f.core.receive_bridge_message(
         c.label, c.page,
         [&] {
@@ -170,6 +175,12 @@ TEST(BackendCore, RefusesOtherPagesBeforeDecodingAndRoutesTheOwnOnes) {
         Reply([&](CommandResult r) { answer = std::move(r); }));
     EXPECT_EQ(decoded, c.decodes) << c.label;
     ASSERT_TRUE(answer) << c.label;
+    // Every message answered without being routed is noted, with its page.
+    const bool routed = c.decodes && c.decoded.ok();
+    ASSERT_EQ(f.primitives.notes.size(), notes + (routed ? 0 : 1)) << c.label;
+    if (!routed) {
+      EXPECT_EQ(f.primitives.notes.back(), std::string(c.page.value_or("(no page)")) + ": " + c.error) << c.label;
+    }
     if (c.value) {
       ASSERT_TRUE(answer->ok()) << answer->error();
       EXPECT_EQ(answer->value(), *c.value);
