@@ -130,8 +130,11 @@ class ReaderDrawing(ReaderTestCase):
         full_height = reader.eval("innerHeight")
         display.x("xdotool", "windowactivate", "--sync", reader.window)
         display.x("xdotool", "key", "--clearmodifiers", "ctrl+f")
-        self.addCleanup(lambda: (display.x("xdotool", "key", "--clearmodifiers", "Escape"),
-                                 reader.wait_for(f"innerHeight === {full_height}", 10)))
+        def close():
+            if reader.eval(f"innerHeight < {full_height}"):
+                display.x("xdotool", "key", "--clearmodifiers", "Escape")
+                reader.wait_for(f"innerHeight === {full_height}", 10)
+        self.addCleanup(close)
         assert reader.wait_for(f"innerHeight < {full_height}", 10), "the find bar did not open"
         display.x("xdotool", "type", "--delay", "100", "cm")
         assert reader.wait_for("getSelection().toString() === 'cm'", 10), "no match selected"
@@ -171,6 +174,9 @@ class ReaderDrawing(ReaderTestCase):
         current = next(m for m in measured if m[0] == "current")
         print(f"current match box {current[1]} on the page's {page}: {contrast(current[1], page):.2f}:1")
         assert contrast(current[1], page) >= 3, f"the current match's box {current[1]} on the page's {page}"
+        # Closing the bar takes the marks away with WebKit's.
+        close()
+        assert reader.wait_for("!CSS.highlights.has('lumaroc-find')", 10), "the matches stay marked"
 
 
 if __name__ == "__main__":

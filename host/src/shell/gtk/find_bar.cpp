@@ -32,13 +32,13 @@ const Texts& texts_for(WebKitWebView* view) {
                                                                                            : kSimplified;
 }
 
-// Marks the matches of `text` with the custom highlight `name`, which the
-// engine style gives readable colours in both themes (none when `text` is
-// empty). Reads the text as the find controller does: case-insensitive,
-// across inline elements, never across blocks, nothing of scripts or styles.
-// Runs in a world of its own, so page scripts neither see nor disturb it.
+// Marks the first `limit` matches of `text` with the custom highlight
+// `name`, which the engine style gives readable colours in both themes
+// (none when `text` is empty). Reads the text as the find controller does:
+// case-insensitive, across inline elements, never across blocks, nothing of
+// scripts or styles. Runs in a script world of its own, so page scripts
+// neither see nor disturb it; the highlight registry is the document's.
 constexpr char kMarkMatches[] = R"js(
-const limit = 9999;
 if (!text) { CSS.highlights.delete(name); return 0; }
 const fold = (s) => { const f = s.toLowerCase(); return f.length === s.length ? f : s; };
 const needle = fold(text);
@@ -223,6 +223,7 @@ void FindBar::mark(const std::string& text) {
   g_variant_dict_init(&args, nullptr);
   g_variant_dict_insert(&args, "text", "s", text.c_str());
   g_variant_dict_insert(&args, "name", "s", kFindHighlight);
+  g_variant_dict_insert(&args, "limit", "u", kMaxMatches);
   webkit_web_view_call_async_javascript_function(view_.get(), kMarkMatches, -1, g_variant_dict_end(&args), kMarkWorld,
                                                  nullptr, cancel_.get(), on_marked, nullptr);
 }
