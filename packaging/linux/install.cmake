@@ -104,8 +104,9 @@ site of pharmacopoeia monographs in one window: sections, stroke groups,
 tags, full-text search with filters, a light and a dark theme and a
 borderless fullscreen mode. Every page, font and the search index are
 compiled into the program; nothing is fetched from a network.")
-# The fonts the pages ask for: LXGW WenKai, with Noto CJK as the fallback.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-lxgw-wenkai, fonts-noto-cjk")
+# The fonts the pages ask for: LXGW WenKai, with Noto CJK as the fallback and
+# BabelStone Han for the Han characters beyond both (CJK Extension B and on).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-lxgw-wenkai, fonts-noto-cjk, fonts-babelstone-han")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${_out}/postinst;${_out}/postrm")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

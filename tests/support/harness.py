@@ -98,6 +98,47 @@ class Display:
                     p.wait()
 
 
+class Shot:
+    """An RGB image read from a binary PPM (what ImageMagick's import writes
+    with -depth 8)."""
+
+    def __init__(self, ppm):
+        fields, rest = [], ppm
+        while len(fields) < 4:  # magic, width, height, maximum value
+            rest = rest.lstrip()
+            end = min(i for i in (rest.find(b" "), rest.find(b"\n")) if i >= 0)
+            fields.append(rest[:end])
+            rest = rest[end:]
+        assert fields[0] == b"P6" and fields[3] == b"255", fields
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.data = rest[1:]  # one white-space byte ends the header
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def pixels(self, left, top, right, bottom):
+        """The pixels of a box in device pixels, clipped to the image."""
+        for y in range(max(0, int(top)), min(self.height, int(bottom))):
+            for x in range(max(0, int(left)), min(self.width, int(right))):
+                yield self.pixel(x, y)
+
+
+def luminance(rgb):
+    """Relative luminance of an sRGB colour (0..255 channels)."""
+    def linear(c):
+        c /= 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(c) for c in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    """The contrast ratio of two colours, 1 to 21."""
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
 class Reader:
     """One run of the reader on a Display."""
 
@@ -158,6 +199,12 @@ class Reader:
         info = self.display.x("xwininfo", "-id", self.window)
         get = lambda key: int(re.search(key + r":\s+(-?\d+)", info).group(1))
         return get("Absolute upper-left X"), get("Absolute upper-left Y"), get("Width"), get("Height")
+
+    def screenshot(self):
+        """The window's client area as drawn now, as a Shot."""
+        ppm = subprocess.run(["import", "-window", self.window, "-depth", "8", "ppm:-"], env=self.display.env,
+                             capture_output=True, timeout=30, check=True).stdout
+        return Shot(ppm)
 
     def title(self):
         return self.display.x("xdotool", "getwindowname", self.window).strip()

@@ -134,7 +134,8 @@ class Deb(unittest.TestCase):
         f = dict(line.split(": ", 1) for line in r.stdout.splitlines())
         assert (f["Package"], f["Version"], f["Architecture"]) == ("lumaroc", "0.9.2", "amd64"), f
         depends = [d.strip().split(" ")[0] for d in f["Depends"].split(",")]
-        for needed in ("fonts-lxgw-wenkai", "fonts-noto-cjk", "libwebkit2gtk-4.1-0", "libgtk-3-0", "libc6"):
+        for needed in ("fonts-lxgw-wenkai", "fonts-noto-cjk", "fonts-babelstone-han", "libwebkit2gtk-4.1-0",
+                       "libgtk-3-0", "libc6"):
             assert needed in depends, f"{needed} missing from Depends: {f['Depends']}"
 
     def test_file_list(self):

@@ -126,6 +126,19 @@ const cases = [
       'lxgwwenkaitc, lxgwwenkai, -apple-system, BlinkMacSystemFont, sans-serif');
     done();
   }],
+  ['the current menu item is underlined 2px thick', async (page) => {
+    const { check, done } = checker();
+    const { open } = helpers(page);
+    for (const [url, label] of [[HOME, '首页'], ['/zh/search/', '搜索']]) {
+      await open(url);
+      check(`${url} current item`, await page.evaluate(() => {
+        const active = document.querySelector('#menu .active');
+        const cs = getComputedStyle(active);
+        return [active.textContent, cs.textDecorationLine, cs.textDecorationThickness, cs.textUnderlineOffset];
+      }), [label, 'underline', '2px', '4.8px']);
+    }
+    done();
+  }],
   ['the main area and the header row keep their widths', async (page) => {
     const { check, done } = checker();
     const { open } = helpers(page);
@@ -169,12 +182,12 @@ const cases = [
     check('long page is long', await page.evaluate(() => document.documentElement.scrollHeight > 2 * innerHeight), true);
     done();
   }],
-  ['the reading font is the installed local face', async (page) => {
+  ['the reading font is the installed local face, bold its Bold face', async (page) => {
     const { check, done } = checker();
     const { open } = helpers(page);
     // The reading font is the installed local face, on Simplified and on
     // Traditional pages (the Traditional face falls back to the Simplified one
-    // when it is not installed).
+    // when it is not installed), and bold text takes its Bold face.
     const cdp = await page.context().newCDPSession(page);
     const fontOf = async (selector) => {
       await cdp.send('DOM.enable');
@@ -182,15 +195,30 @@ const cases = [
       const { root } = await cdp.send('DOM.getDocument');
       const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector });
       const { fonts } = await cdp.send('CSS.getPlatformFontsForNode', { nodeId });
-      return fonts.sort((a, b) => b.glyphCount - a.glyphCount)[0].familyName;
+      return fonts.sort((a, b) => b.glyphCount - a.glyphCount)[0];
     };
     // scripts/setup.sh installs the font, so a machine without it fails here.
     check('fonts-lxgw-wenkai installed', fs.existsSync('/usr/share/fonts/truetype/lxgw-wenkai'), true);
     for (const [url, selector] of [[MONOGRAPH, '.post-content p:nth-of-type(3)'], ['/zh-tw/', '.profile h1']]) {
       await open(url);
       await page.evaluate(() => document.fonts.ready);
-      check(`${url} reading font`, await fontOf(selector), 'LXGW WenKai');
+      check(`${url} reading font`, (await fontOf(selector)).familyName, 'LXGW WenKai');
     }
+    // Bold runs are drawn in the Bold face, not in a synthesised bold.
+    await open(MONOGRAPH);
+    await page.evaluate(() => document.fonts.ready);
+    for (const selector of ['.post-content h3', '.post-content strong']) {
+      check(`${selector} font`, (await fontOf(selector)).postScriptName, 'LXGWWenKai-Bold');
+    }
+    // A character beyond the reading font (𤢭, CJK Extension B) is drawn
+    // from the reading family's face for those planes.
+    await open('/zh/cloudhub/2025-s%C9%91nkezhen/');
+    await page.evaluate(() => document.fonts.ready);
+    const { nodeId } = await cdp.send('DOM.querySelector', {
+      nodeId: (await cdp.send('DOM.getDocument')).root.nodeId, selector: '.post-description' });
+    const { fonts } = await cdp.send('CSS.getPlatformFontsForNode', { nodeId });
+    check('fonts of 三颗针\'s description', fonts.map((f) => f.familyName).sort(),
+      ['BabelStone Han', 'LXGW WenKai']);
     done();
   }],
 ];

@@ -19,6 +19,7 @@
 #include "shell/bridge/message.h"
 #include "shell/bridge/scripts.h"
 #include "shell/bridge/token.h"
+#include "shell/gtk/engine_style.h"
 #include "shell/gtk/gobject_ptr.h"
 #include "shell/gtk/view_backdrop.h"
 #include "shell/gtk/window_record.h"
@@ -207,6 +208,7 @@ class GtkBackend final : public App::Backend, public BackendCore::BackendPrimiti
 
     GObjectPtr<WebKitUserContentManager> manager =
         GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+    add_engine_style(manager.get());
     if (config_->with_global_shell) add_bridge(manager.get());
     record->web_view = make_web_view(manager.get(), c);
     if (record->web_view == nullptr) {

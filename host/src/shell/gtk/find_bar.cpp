@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/ui_thread.h"
+#include "shell/gtk/engine_style.h"
 
 namespace lumaroc::shell::gtk {
 namespace {
@@ -29,6 +30,69 @@ const Texts& texts_for(WebKitWebView* view) {
   const char* uri = webkit_web_view_get_uri(view);
   return uri != nullptr && std::string_view(uri).find("/zh-tw/") != std::string_view::npos ? kTraditional
                                                                                            : kSimplified;
+}
+
+// Marks the first `limit` matches of `text` with the custom highlight
+// `name`, which the engine style gives readable colours in both themes
+// (none when `text` is empty). Reads the text as the find controller does:
+// case-insensitive, across inline elements, never across blocks, nothing of
+// scripts or styles. Runs in a script world of its own, so page scripts
+// neither see nor disturb it; the highlight registry is the document's.
+constexpr char kMarkMatches[] = R"js(
+if (!text) { CSS.highlights.delete(name); return 0; }
+const fold = (s) => { const f = s.toLowerCase(); return f.length === s.length ? f : s; };
+const needle = fold(text);
+const blocks = new Map();
+const blockOf = (element) => {
+  let e = element;
+  while (e && e !== document.body) {
+    let inline = blocks.get(e);
+    if (inline === undefined) {
+      const display = getComputedStyle(e).display;
+      inline = display === 'inline' || display === 'contents' || display === 'ruby';
+      blocks.set(e, inline);
+    }
+    if (!inline) return e;
+    e = e.parentElement;
+  }
+  return document.body;
+};
+const nodes = [], starts = [];
+let hay = '', block = null;
+const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+for (let node; (node = walker.nextNode());) {
+  const parent = node.parentElement;
+  if (!parent || parent.closest('script, style, noscript, template')) continue;
+  const b = blockOf(parent);
+  if (b !== block) { hay += '\n'; block = b; }
+  nodes.push(node); starts.push(hay.length);
+  hay += fold(node.data);
+}
+const at = (index) => {
+  let lo = 0, hi = starts.length - 1;
+  while (lo < hi) { const mid = (lo + hi + 1) >> 1; if (starts[mid] <= index) lo = mid; else hi = mid - 1; }
+  return [nodes[lo], index - starts[lo]];
+};
+const highlight = new Highlight();
+for (let i = hay.indexOf(needle); i >= 0 && highlight.size < limit; i = hay.indexOf(needle, i + needle.length)) {
+  const range = new Range();
+  range.setStart(...at(i));
+  const [end, offset] = at(i + needle.length - 1);
+  range.setEnd(end, offset + 1);
+  highlight.add(range);
+}
+CSS.highlights.set(name, highlight);
+return highlight.size;
+)js";
+constexpr char kMarkWorld[] = "lumaroc-find";
+
+void on_marked(GObject* view, GAsyncResult* result, gpointer) {
+  GError* error = nullptr;
+  if (JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error)) {
+    g_object_unref(value);
+  }
+  // A page that is gone or still loading has no matches to mark.
+  if (error != nullptr) g_error_free(error);
 }
 
 GtkButton* icon_button(const char* icon) {
@@ -80,6 +144,7 @@ FindBar::FindBar(WebKitWebView* view)
 }
 
 FindBar::~FindBar() {
+  g_cancellable_cancel(cancel_.get());
   for (gpointer object : {static_cast<gpointer>(entry_.get()), static_cast<gpointer>(next_button_.get()),
                           static_cast<gpointer>(previous_button_.get()), static_cast<gpointer>(bar_.get()),
                           static_cast<gpointer>(finder_.get())}) {
@@ -143,6 +208,7 @@ void FindBar::search() {
   searched_ = text;
   total_ = 0;
   position_ = 0;
+  mark(text);
   if (text.empty()) {
     webkit_find_controller_search_finish(finder_.get());
     show_text("", false);
@@ -150,6 +216,16 @@ void FindBar::search() {
   }
   webkit_find_controller_count_matches(finder_.get(), text.c_str(), kOptions, kMaxMatches);
   webkit_find_controller_search(finder_.get(), text.c_str(), kOptions, kMaxMatches);
+}
+
+void FindBar::mark(const std::string& text) {
+  GVariantDict args;
+  g_variant_dict_init(&args, nullptr);
+  g_variant_dict_insert(&args, "text", "s", text.c_str());
+  g_variant_dict_insert(&args, "name", "s", kFindHighlight);
+  g_variant_dict_insert(&args, "limit", "u", kMaxMatches);
+  webkit_web_view_call_async_javascript_function(view_.get(), kMarkMatches, -1, g_variant_dict_end(&args), kMarkWorld,
+                                                 nullptr, cancel_.get(), on_marked, nullptr);
 }
 
 void FindBar::show_position() {
@@ -180,6 +256,7 @@ void FindBar::on_mode_changed(GObject*, GParamSpec*, gpointer data) {
   auto* self = static_cast<FindBar*>(data);
   if (self->is_open()) return;
   webkit_find_controller_search_finish(self->finder_.get());
+  self->mark("");
   self->searched_.clear();
   self->total_ = 0;
   self->position_ = 0;

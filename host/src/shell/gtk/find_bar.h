@@ -34,6 +34,8 @@ class FindBar {
 
  private:
   void search();
+  // Marks the matches of `text` for the engine style (clears them when empty).
+  void mark(const std::string& text);
   void show_position();
   void show_text(const char* text, bool failed);
 
@@ -57,6 +59,7 @@ class FindBar {
   GObjectPtr<GtkLabel> label_;
   GObjectPtr<GtkButton> previous_button_;
   GObjectPtr<GtkButton> next_button_;
+  GObjectPtr<GCancellable> cancel_ = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
   // The text last searched for: searching for the same text again would
   // move to the next match.
   std::string searched_;
