@@ -105,8 +105,9 @@ class ReaderDrawing(ReaderTestCase):
 
     def test_bold_from_the_bold_face(self):
         """bold text uses the installed font's Bold face"""
-        if not os.path.exists("/usr/share/fonts/truetype/lxgw-wenkai/LXGWWenKai-Bold.ttf"):
-            self.skipTest("fonts-lxgw-wenkai is not installed")
+        # scripts/setup.sh installs the font, so a machine without it fails here.
+        assert os.path.exists("/usr/share/fonts/truetype/lxgw-wenkai/LXGWWenKai-Bold.ttf"), \
+            "fonts-lxgw-wenkai is not installed"
         reader = self.reader
         self.open_page(MONOGRAPH)
         faces = reader.eval("[...document.fonts].filter(f => f.family === 'lxgwwenkai')"

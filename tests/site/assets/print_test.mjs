@@ -78,8 +78,8 @@ for (const [name, url, maxPages] of MONOGRAPHS) {
 }
 
 if (!args.root || !fs.existsSync(args.root)) {
-  console.log(`skipped: no generated site at ${args.root} (build the site stage first)`);
-  process.exit(0);
+  console.error(`failed: no generated site at ${args.root || '(none given)'}; build the site first`);
+  process.exit(1);
 }
 await main(process.argv.slice(2), (serverBase) => {
   base = serverBase;
