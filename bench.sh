@@ -45,7 +45,7 @@ bundle_bench() {
   [ -n "$smoke" ] && args+=(--benchmark_min_time=0.01)
   build/bench/lumaroc-bench-bundle "${args[@]}" || return
   python3 bench/ratios.py build/bench-results/lumaroc-bench-bundle.json \
-    answer_over_raw_decode=BM_AnswerLargest_median:BM_RawDecodeLargest_median
+    answer_over_raw_decode=BM_AnswerLargest_median:BM_RawDecodeLargest_median:1.10
 }
 run bundle bundle_bench
 

@@ -22,7 +22,7 @@ import re
 import sys
 
 LINE = re.compile(r"^(ratio|figure) (\S+) = (\S+)(?: (.*))?$")
-GOAL = re.compile(r"^\(goal ([≤≥<>]) ([-0-9.]+)\)")
+GOAL = re.compile(r"^\(goal ([≤≥<>]) ([-0-9.]+)[;)]")
 START = re.compile(r"^== (\S+)$")
 END = re.compile(r"^== (\S+) exit (\d+)$")
 MET = {"≤": lambda x, y: x <= y, "≥": lambda x, y: x >= y, "<": lambda x, y: x < y, ">": lambda x, y: x > y}
@@ -79,9 +79,11 @@ def main():
     rows, failed = read(args)
     rows += [("failed", name, "-", f"({why})", "MISSED") for name, why in failed]
     if rows:
-        widths = [max(len(r[i]) for r in rows) for i in range(4)]
-        for r in rows:
-            print(("  ".join(r[i].ljust(widths[i]) for i in range(4)) + "  " + r[4]).rstrip())
+        # kind, name, value, mark, the rest of the line (unit or goal)
+        columns = [(r[0], r[1], r[2], r[4], r[3]) for r in rows]
+        widths = [max(len(c[i]) for c in columns) for i in range(4)]
+        for c in columns:
+            print("  ".join([c[i].ljust(widths[i]) for i in range(4)] + [c[4]]).rstrip())
     else:
         print("(no ratio or figure lines)")
     missed = sum(1 for r in rows if r[0] == "ratio" and r[4].startswith("MISSED"))
