@@ -212,9 +212,9 @@ console.log(`figure search_fetch_baseline = ${ms(summary.fetch.fetch)}`);
 console.log(`figure search_engine_over_fetch = ${ratio(engine.engine_first, summary.fetch.fetch)} ×`);
 // The site's page against the library's widget doing the same search.
 console.log(`ratio search_cold_over_bare = ${ratio(site.cold_from_navigation, bare.cold_from_navigation)} (goal ≤ 1.50)`);
-console.log(`ratio search_warm_over_bare = ${ratio(site.warm, bare.warm)} (goal ≤ 1.25)`);
-console.log(`ratio search_later_over_bare = ${ratio(site.later, bare.later)} (goal ≤ 1.25)`);
-console.log(`ratio search_repeat_over_bare = ${ratio(site.repeat, bare.repeat)} (goal ≤ 1.25)`);
+console.log(`ratio search_warm_over_bare = ${ratio(site.warm, bare.warm)} (goal ≤ 1.10)`);
+console.log(`ratio search_later_over_bare = ${ratio(site.later, bare.later)} (goal ≤ 1.10)`);
+console.log(`ratio search_repeat_over_bare = ${ratio(site.repeat, bare.repeat)} (goal ≤ 1.10)`);
 console.log(`figure search_index_size = ${kib(size.total)}`);
 for (const part of ["index", "fragment", "filter", "meta"]) console.log(`figure search_index_${part} = ${kib(size[part])}`);
 if (args.out) writeFileSync(args.out, JSON.stringify({ rounds, samples, summary, index_bytes: size }, null, 2));
