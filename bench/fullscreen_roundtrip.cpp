@@ -1,11 +1,13 @@
 // Times toggle_fullscreen from call to answer on a real window, N round
 // trips (2N toggles; N from the first argument, 20 by default), against the
-// time the window really takes to change: a connection of its own to the X
-// server watches the window's ConfigureNotify events, and a toggle's change
-// is the time from its call to the event that gives the window its new size
-// (the monitor's on entry, the old one on exit). By design the answer waits
-// 80 ms after the change, so the floor of each toggle is its change plus
-// those 80 ms; a controller that waits longer or answers late misses.
+// time the window really takes to change: the same window calls made
+// directly, without the controller (styles, placement, position, repaint),
+// in turns with the toggles. A connection of the benchmark's own to the X
+// server watches the window's ConfigureNotify events, and a change lasts
+// from its first call to the event that gives the window its new size (the
+// monitor's on entry, the old one on exit). By design the answer waits 80 ms
+// after the change, so the floor is the direct change plus those 80 ms: a
+// controller that waits longer, or is slow to change the window, misses.
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -99,6 +101,46 @@ class SizeWatcher {
   std::optional<Clock::time_point> reached_;
 };
 
+// The controller's window calls without the controller: what any switch of
+// this window to fullscreen and back has to do.
+struct DirectSwitch {
+  const platform::WindowCalls& calls = platform::system_window_calls();
+  platform::HWND hwnd;
+  platform::LONG_PTR style = 0, ex_style = 0;
+  platform::WINDOWPLACEMENT placement{};
+
+  // Of the window as it is now, windowed.
+  void save() {
+    style = calls.get_window_long_ptr(hwnd, platform::GWL_STYLE);
+    ex_style = calls.get_window_long_ptr(hwnd, platform::GWL_EXSTYLE);
+    placement = {};
+    placement.length = sizeof placement;
+    calls.get_window_placement(hwnd, &placement);
+  }
+  void enter() {
+    save();
+    // No frame, a popup; the window edge cleared.
+    calls.set_window_long_ptr(hwnd, platform::GWL_STYLE, (style & 0x6F30FFFF) | 0x90000000);
+    calls.set_window_long_ptr(hwnd, platform::GWL_EXSTYLE, ex_style & 0xFFFFFEFF);
+    platform::MONITORINFO info{};
+    info.cbSize = sizeof info;
+    calls.get_monitor_info(calls.monitor_from_window(hwnd, platform::MONITOR_DEFAULTTONEAREST), &info);
+    const auto& m = info.rcMonitor;
+    calls.set_window_pos(hwnd, nullptr, m.left, m.top, m.right - m.left, m.bottom - m.top,
+                         platform::SWP_NOACTIVATE | platform::SWP_FRAMECHANGED | platform::SWP_SHOWWINDOW);
+    calls.update_window(hwnd);
+  }
+  void leave() {
+    calls.set_window_long_ptr(hwnd, platform::GWL_STYLE, style);
+    calls.set_window_long_ptr(hwnd, platform::GWL_EXSTYLE, ex_style);
+    calls.set_window_placement(hwnd, &placement);
+    calls.set_window_pos(hwnd, nullptr, 0, 0, 0, 0,
+                         platform::SWP_NOSIZE | platform::SWP_NOMOVE | platform::SWP_NOZORDER |
+                             platform::SWP_FRAMECHANGED | platform::SWP_SHOWWINDOW);
+    calls.update_window(hwnd);
+  }
+};
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const auto n = v.size();
@@ -143,11 +185,20 @@ int measure() {
       [](const std::function<void()>& fn) { platform::run_on_ui_thread(fn); },
       [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); },
   };
-  std::vector<double> answer_ms, change_ms, floor_ms;
+  DirectSwitch direct{.hwnd = static_cast<platform::HWND>(window)};
+  platform::run_on_ui_thread([&] { direct.save(); });
+  std::vector<double> answer_ms, change_ms, direct_ms;
+  // Waits for the expected size; milliseconds from `start`, or none.
+  const auto change_since = [&](Clock::time_point start) -> std::optional<double> {
+    const auto changed = watcher.reached(std::chrono::milliseconds(2000));
+    if (!changed) return std::nullopt;
+    return std::chrono::duration<double, std::milli>(*changed - start).count();
+  };
   const int toggles = 2 * round_trips;
   for (int i = 0; i < toggles; ++i) {
     const bool entering = i % 2 == 0;
-    watcher.expect(entering ? screen_w : windowed_w, entering ? screen_h : windowed_h);
+    const int want_w = entering ? screen_w : windowed_w, want_h = entering ? screen_h : windowed_h;
+    watcher.expect(want_w, want_h);
     const auto start = Clock::now();
     auto answer = fullscreen::toggle_fullscreen(platform::system_window_calls(), static_cast<platform::HWND>(window),
                                                 state, runtime);
@@ -156,24 +207,42 @@ int measure() {
       std::fprintf(stderr, "toggle %d answered wrongly\n", i);
       return 1;
     }
-    const auto changed = watcher.reached(std::chrono::milliseconds(2000));
-    if (!changed) {
+    const auto change = change_since(start);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));  // the page's cool-down
+    // The same change made directly, back to the state the toggle left.
+    watcher.expect(entering ? windowed_w : screen_w, entering ? windowed_h : screen_h);
+    platform::run_on_ui_thread([&] { entering ? direct.leave() : direct.enter(); });
+    if (!change) {
       std::fprintf(stderr, "toggle %d: the window never reached %s size\n", i, entering ? "the monitor's" : "its old");
       return 1;
     }
+    if (!watcher.reached(std::chrono::milliseconds(2000))) {
+      std::fprintf(stderr, "toggle %d: the direct change back never reached its size\n", i);
+      return 1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    watcher.expect(want_w, want_h);
+    const auto direct_start = Clock::now();
+    platform::run_on_ui_thread([&] { entering ? direct.enter() : direct.leave(); });
+    const auto direct_change = change_since(direct_start);
+    if (!direct_change) {
+      std::fprintf(stderr, "direct change %d: the window never reached its new size\n", i);
+      return 1;
+    }
     answer_ms.push_back(std::chrono::duration<double, std::milli>(answered - start).count());
-    change_ms.push_back(std::chrono::duration<double, std::milli>(*changed - start).count());
-    floor_ms.push_back(change_ms.back() + kDesignedSettleMs);
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));  // the page's cool-down
+    change_ms.push_back(*change);
+    direct_ms.push_back(*direct_change);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
   }
   std::printf("toggle_fullscreen on a plain window, %d round trips (%d toggles); call to answer / to the new size "
-              "at the X server, ms:",
+              "at the X server / the same change made directly, ms:",
               round_trips, toggles);
-  for (int i = 0; i < toggles; ++i) std::printf(" %.1f/%.1f", answer_ms[i], change_ms[i]);
-  const double answer = median(answer_ms), floor = median(floor_ms);
+  for (int i = 0; i < toggles; ++i) std::printf(" %.1f/%.1f/%.1f", answer_ms[i], change_ms[i], direct_ms[i]);
+  const double answer = median(answer_ms), floor = median(direct_ms) + kDesignedSettleMs;
   std::printf("\nfigure toggle_fullscreen_answer = %.2f ms\n", answer);
-  std::printf("figure toggle_fullscreen_window_change = %.2f ms\n", median(change_ms));
   std::printf("figure toggle_fullscreen_answer_max = %.2f ms\n", *std::max_element(answer_ms.begin(), answer_ms.end()));
+  std::printf("figure toggle_fullscreen_window_change = %.2f ms\n", median(change_ms));
+  std::printf("figure direct_window_change = %.2f ms\n", median(direct_ms));
   std::printf("ratio toggle_fullscreen_over_change_and_settle = %.3f (goal ≤ 1.25)\n", answer / floor);
   platform::run_on_ui_thread([&] { gtk_widget_destroy(GTK_WIDGET(window)); });
   return 0;

@@ -24,15 +24,15 @@ LE, GE = (lambda x, y: x <= y), (lambda x, y: x >= y)
 PER_FILE = "behind by design: every file is a Brotli stream of its own, where the peer compresses files together"
 UNCACHED = "behind by design: nothing is cached, every read decompresses its file again"
 FIGURES = [
-    ("archive_size", LE, 1.10, PER_FILE),
-    ("archive_size_without_index", LE, 1.20, PER_FILE),
+    ("archive_size", LE, 1.08, PER_FILE),
+    ("archive_size_without_index", LE, 1.17, PER_FILE),
     ("pack_time", LE, 1.0, None),
     ("pack_cpu_time", LE, 1.0, None),
     ("lookup_longest_key_warm", LE, 1.0, None),
     ("lookup_longest_key_cold", LE, 1.0, None),
     ("read_every_file", LE, 3.5, PER_FILE + "; " + UNCACHED.split(": ", 1)[1]),
     ("largest_file_first_read", LE, 1.0, None),
-    ("largest_file_repeated_read", LE, 200.0, UNCACHED + ", where the peer answers from its cache"),
+    ("largest_file_repeated_read", LE, 160.0, UNCACHED + ", where the peer answers from its cache"),
     ("serve_page_rps", GE, 1.0, None),
     ("serve_page_p99", LE, 1.0, None),
     ("serve_script_rps", GE, 1.0, None),
