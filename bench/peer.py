@@ -2,7 +2,7 @@
 """Rounds of bench/peer.sh: the same site packed, read and served by our
 stack and by the Kiwix stack, in alternating order, with the median of the
 per-round ratios (ours / theirs) printed as one "ratio" line per figure;
-exits 1 when a goal is missed.
+exits 1 when a goal is missed (not in the smoke run, BENCH_SMOKE set).
 
 usage: peer.py --work DIR --site PUBLIC --zim-site COPY --rounds N
                --pack BIN --serve BIN --read BIN --zim-read BIN
@@ -240,4 +240,6 @@ for name, test, goal, why in FIGURES:
     missed += not test(x, goal)
     print(f"ratio {name} = {x:.3f} (goal {sign} {goal:.2f}{'; ' + why if why else ''})")
 print(f"peer: {missed} goals missed")
-sys.exit(1 if missed else 0)
+# The smoke run (bench.sh --smoke) judges no goal: one short round says
+# only whether the benchmark runs.
+sys.exit(1 if missed and not os.environ.get("BENCH_SMOKE") else 0)
