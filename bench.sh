@@ -15,6 +15,8 @@
 #                         test.sh: one round, no build, only whether each runs
 #                         and prints its lines (no goal is judged); the peer's
 #                         only where its packages are already installed
+# A new benchmark is a bench/NAME.sh that takes ROUNDS and, where one round
+# is still long, shortens itself when BENCH_SMOKE is set: it joins both runs.
 set -euo pipefail
 cd "$(dirname "$0")"
 smoke=""
