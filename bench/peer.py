@@ -73,7 +73,9 @@ def free_port():
 def wait_for(port, proc):
     for _ in range(300):
         if proc.poll() is not None:
-            sys.exit(f"peer: server exited early: {proc.args}")
+            log = getattr(proc, "log", None)
+            said = open(log, errors="replace").read()[-2000:] if log else ""
+            sys.exit(f"peer: server exited early ({proc.returncode}): {proc.args}\n{said}")
         try:
             socket.create_connection(("127.0.0.1", port), timeout=1).close()
             return
@@ -183,14 +185,45 @@ def read_round(ours_first):
         note(name, a[key], b[key])
 
 
+def start_ours():
+    """Our server on a port it picks itself (--port 0), which it prints."""
+    proc = subprocess.Popen([args.serve, "--port", "0"], stdout=subprocess.PIPE, text=True)
+    line = proc.stdout.readline()
+    m = re.search(r"http://127\.0\.0\.1:(\d+)/", line)
+    if not m:
+        proc.terminate()
+        sys.exit(f"peer: {args.serve} printed no address: {line!r}")
+    proc.stdout.close()  # it prints nothing after its address
+    return proc, int(m.group(1))
+
+
+def start_theirs():
+    """kiwix-serve takes no port 0: a free port is chosen for it, which
+    another program on this machine can take before it binds; then it says
+    so, and another port is chosen."""
+    log_path = os.path.join(args.work, "kiwix-serve.log")
+    for _ in range(5):
+        port = free_port()
+        with open(log_path, "w") as log:
+            proc = subprocess.Popen(["kiwix-serve", "-n", "-p", str(port), zim], stdout=log, stderr=log)
+        proc.log = log_path
+        while proc.poll() is None:
+            try:
+                socket.create_connection(("127.0.0.1", port), timeout=1).close()
+                return proc, port
+            except OSError:
+                time.sleep(0.05)
+        if "already occupied" not in open(log_path, errors="replace").read():
+            break
+    wait_for(port, proc)  # reports how it ended
+    return proc, port
+
+
 def serve_round(ours_first):
-    port_ours, port_theirs = free_port(), free_port()
-    ours = subprocess.Popen([args.serve, "--port", str(port_ours)], stdout=subprocess.DEVNULL)
-    theirs = subprocess.Popen(["kiwix-serve", "-n", "-p", str(port_theirs), zim],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    ours, port_ours = start_ours()
+    theirs = None
     try:
-        wait_for(port_ours, ours)
-        wait_for(port_theirs, theirs)
+        theirs, port_theirs = start_theirs()
         base_ours = f"http://127.0.0.1:{port_ours}/"
         # The content address form differs between kiwix-serve versions.
         base_theirs = None
@@ -213,8 +246,9 @@ def serve_round(ours_first):
         note("server_memory_after_load", rss_kib(ours.pid), rss_kib(theirs.pid))
     finally:
         for p in (ours, theirs):
-            p.terminate()
-            p.wait(timeout=10)
+            if p is not None:
+                p.terminate()
+                p.wait(timeout=10)
 
 
 for r in range(args.rounds):
