@@ -11,8 +11,8 @@
 //          pause and drawing, measured;
 //   warm   in another fresh context: the page loaded and idle, the box
 //          focused and the engine loaded, then the first query typed.
-// Beside them, the library alone (no widget, no pause) on the search page,
-// and fetching the files it loaded (load included) at once.
+// Beside them, the library alone (no widget, no pause) on a blank page from
+// its import, and fetching the files it loaded at once.
 //   node search_bench.mjs --repo <repo> --serve <lumaroc-serve> [--root <site dir>] [--rounds N] [--out file.json]
 // (--root serves and measures another generated site instead of the bundle)
 import { readdirSync, statSync, writeFileSync } from "node:fs";
@@ -25,6 +25,7 @@ const FIRST = "性状"; // a term of every monograph: the most fragments to read
 const SECOND = "Murraya"; // another word range, one hit
 const SITE_PAGE = "/zh/search/";
 const BARE_PAGE = "/bench-bare-search/";
+const BLANK_PAGE = "/bench-blank/"; // nothing but the language: where the library runs alone
 
 // The library's widget alone, as the site configures it: the engine options
 // and the query form the index needs (every Han character a word, a run of
@@ -68,6 +69,8 @@ const probe = (cold) => `(() => {
 async function freshPage(browser, path, { seen = null, cold = false } = {}) {
   const context = await browser.newContext();
   await context.route("**" + BARE_PAGE, (route) => route.fulfill({ contentType: "text/html", body: BARE_HTML }));
+  await context.route("**" + BLANK_PAGE, (route) => route.fulfill({
+    contentType: "text/html", body: '<!doctype html><html lang="zh"><meta charset="utf-8"><body></body></html>' }));
   if (seen) context.on("request", (r) => { if (r.url().includes("/pagefind/")) seen.push(r.url()); });
   await context.addInitScript(probe(cold));
   const page = await context.newPage();
@@ -108,13 +111,13 @@ async function warmRound(browser, base, path) {
   }
 }
 
-// The library alone on the search page, as the widget drives it but with
-// no typing pause and nothing drawn; `seen` collects the files it loads,
-// the page's own load included.
+// The library alone on a blank page, from its import, as the widget drives
+// it but with no typing pause and nothing drawn; `seen` (listening from
+// before the page's load) collects the files it loads.
 async function engineRound(browser, base, seen) {
-  const { context, page } = await freshPage(browser, SITE_PAGE, { seen });
+  const { context, page } = await freshPage(browser, BLANK_PAGE, { seen });
   try {
-    await page.goto(base + SITE_PAGE, { waitUntil: "load" });
+    await page.goto(base + BLANK_PAGE, { waitUntil: "load" });
     return await page.evaluate(async ([first, second]) => {
       const run = async (pagefind, q) => {
         const found = await pagefind.search(q);
@@ -136,9 +139,9 @@ async function engineRound(browser, base, seen) {
 // Fetching the files that the engine round loaded, all at once, without
 // running anything: what serving them costs.
 async function fetchRound(browser, base, files) {
-  const { context, page } = await freshPage(browser, SITE_PAGE);
+  const { context, page } = await freshPage(browser, BLANK_PAGE);
   try {
-    await page.goto(base + BARE_PAGE, { waitUntil: "load" });
+    await page.goto(base + BLANK_PAGE, { waitUntil: "load" });
     return await page.evaluate(async (urls) => {
       const t0 = performance.now();
       await Promise.all(urls.map((u) => fetch(u).then((r) => r.arrayBuffer())));
