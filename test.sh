@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the suite,
-# the suite again under ASan+UBSan, the reader's leak check at exit, the
-# threaded host code under TSan, and the fuzzers for a short time.
+# every benchmark once on its smallest settings (whether it runs and prints
+# its result lines, no time judged), the suite again under ASan+UBSan, the
+# reader's leak check at exit, the threaded host code under TSan, and the
+# fuzzers for a short time.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/build.sh
@@ -9,6 +11,11 @@ jobs=$(nproc)
 
 echo "== test suite"
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
+
+echo "== benchmarks, once each on their smallest settings"
+# The peer's benchmark joins only where its packages are installed already
+# (bench/peer.sh installs them; the tests install nothing beyond set-up).
+./bench.sh --smoke
 
 echo "== unit tests under ASan+UBSan"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DLUMAROC_SANITIZE=ON -DLUMAROC_BENCH=OFF >/dev/null

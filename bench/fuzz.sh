@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${FUZZ_RUNS:-10000000}
 targets=("$@")
-((${#targets[@]})) || targets=(answer_fuzz table_fuzz bridge_fuzz path_fuzz color_fuzz load_fuzz)
+((${#targets[@]})) || targets=(answer_fuzz table_fuzz bridge_fuzz path_fuzz color_fuzz load_fuzz address_map_fuzz serve_target_fuzz)
 
 if [ ! -f build-fuzz/CMakeCache.txt ]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DLUMAROC_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Rounds of bench/peer.sh: the same site packed, read and served by our
 stack and by the Kiwix stack, in alternating order, with the median of the
-per-round ratios (ours / theirs) printed as one "ratio" line per figure
-(a "figure NAME = X ×" line where the ratio has no goal).
+per-round ratios (ours / theirs) printed as one "ratio" line per figure;
+exits 1 when a goal is missed (not in the smoke run, BENCH_SMOKE set).
 
 usage: peer.py --work DIR --site PUBLIC --zim-site COPY --rounds N
                --pack BIN --serve BIN --read BIN --zim-read BIN
@@ -17,26 +17,30 @@ ap.add_argument("--wrk-seconds", type=int, default=int(os.environ.get("WRK_SECON
 ap.add_argument("--wrk-connections", type=int, default=int(os.environ.get("WRK_CONNECTIONS", "8")))
 args = ap.parse_args()
 
-# (name, goal text, goal test); figures without a goal are reported only.
+# (name, goal test, goal, why we trail): a goal on every figure. Where the
+# design makes us trail the peer, the goal is what that design allows and the
+# line says which choice it is.
 LE, GE = (lambda x, y: x <= y), (lambda x, y: x >= y)
+PER_FILE = "behind by design: every file is a Brotli stream of its own, where the peer compresses files together"
+UNCACHED = "behind by design: nothing is cached, every read decompresses its file again"
 FIGURES = [
-    ("archive_size", None, None),
-    ("archive_size_without_index", None, None),
-    ("pack_time", 1.0, LE),
-    ("pack_cpu_time", None, None),
-    ("lookup_longest_key_warm", 1.0, LE),
-    ("lookup_longest_key_cold", 1.0, LE),
-    ("read_every_file", None, None),
-    ("largest_file_first_read", 1.0, LE),
-    ("largest_file_repeated_read", None, None),
-    ("serve_page_rps", 1.0, GE),
-    ("serve_page_p99", 1.0, LE),
-    ("serve_script_rps", 1.0, GE),
-    ("serve_script_p99", 1.0, LE),
-    ("serve_script_rps_vs_gzip", None, None),
-    ("server_memory_after_load", 1.0, LE),
+    ("archive_size", LE, 1.08, PER_FILE),
+    ("archive_size_without_index", LE, 1.17, PER_FILE),
+    ("pack_time", LE, 1.0, None),
+    ("pack_cpu_time", LE, 1.0, None),
+    ("lookup_longest_key_warm", LE, 1.0, None),
+    ("lookup_longest_key_cold", LE, 1.0, None),
+    ("read_every_file", LE, 3.5, PER_FILE + "; " + UNCACHED.split(": ", 1)[1]),
+    ("largest_file_first_read", LE, 1.0, None),
+    ("largest_file_repeated_read", LE, 160.0, UNCACHED + ", where the peer answers from its cache"),
+    ("serve_page_rps", GE, 1.0, None),
+    ("serve_page_p99", LE, 1.0, None),
+    ("serve_script_rps", GE, 1.0, None),
+    ("serve_script_p99", LE, 1.0, None),
+    ("serve_script_rps_vs_gzip", GE, 1.0, None),
+    ("server_memory_after_load", LE, 1.0, None),
 ]
-ratios = {name: [] for name, _, _ in FIGURES}
+ratios = {name: [] for name, _, _, _ in FIGURES}
 raw = {}  # name -> list of (ours, theirs)
 
 
@@ -69,7 +73,9 @@ def free_port():
 def wait_for(port, proc):
     for _ in range(300):
         if proc.poll() is not None:
-            sys.exit(f"peer: server exited early: {proc.args}")
+            log = getattr(proc, "log", None)
+            said = open(log, errors="replace").read()[-2000:] if log else ""
+            sys.exit(f"peer: server exited early ({proc.returncode}): {proc.args}\n{said}")
         try:
             socket.create_connection(("127.0.0.1", port), timeout=1).close()
             return
@@ -179,14 +185,45 @@ def read_round(ours_first):
         note(name, a[key], b[key])
 
 
+def start_ours():
+    """Our server on a port it picks itself (--port 0), which it prints."""
+    proc = subprocess.Popen([args.serve, "--port", "0"], stdout=subprocess.PIPE, text=True)
+    line = proc.stdout.readline()
+    m = re.search(r"http://127\.0\.0\.1:(\d+)/", line)
+    if not m:
+        proc.terminate()
+        sys.exit(f"peer: {args.serve} printed no address: {line!r}")
+    proc.stdout.close()  # it prints nothing after its address
+    return proc, int(m.group(1))
+
+
+def start_theirs():
+    """kiwix-serve takes no port 0: a free port is chosen for it, which
+    another program on this machine can take before it binds; then it says
+    so, and another port is chosen."""
+    log_path = os.path.join(args.work, "kiwix-serve.log")
+    for _ in range(5):
+        port = free_port()
+        with open(log_path, "w") as log:
+            proc = subprocess.Popen(["kiwix-serve", "-n", "-p", str(port), zim], stdout=log, stderr=log)
+        proc.log = log_path
+        while proc.poll() is None:
+            try:
+                socket.create_connection(("127.0.0.1", port), timeout=1).close()
+                return proc, port
+            except OSError:
+                time.sleep(0.05)
+        if "already occupied" not in open(log_path, errors="replace").read():
+            break
+    wait_for(port, proc)  # reports how it ended
+    return proc, port
+
+
 def serve_round(ours_first):
-    port_ours, port_theirs = free_port(), free_port()
-    ours = subprocess.Popen([args.serve, "--port", str(port_ours)], stdout=subprocess.DEVNULL)
-    theirs = subprocess.Popen(["kiwix-serve", "-n", "-p", str(port_theirs), zim],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    ours, port_ours = start_ours()
+    theirs = None
     try:
-        wait_for(port_ours, ours)
-        wait_for(port_theirs, theirs)
+        theirs, port_theirs = start_theirs()
         base_ours = f"http://127.0.0.1:{port_ours}/"
         # The content address form differs between kiwix-serve versions.
         base_theirs = None
@@ -209,8 +246,9 @@ def serve_round(ours_first):
         note("server_memory_after_load", rss_kib(ours.pid), rss_kib(theirs.pid))
     finally:
         for p in (ours, theirs):
-            p.terminate()
-            p.wait(timeout=10)
+            if p is not None:
+                p.terminate()
+                p.wait(timeout=10)
 
 
 for r in range(args.rounds):
@@ -230,12 +268,12 @@ for name, pairs in raw.items():
     theirs = statistics.median(p[1] for p in pairs)
     print(f"  {name}: {ours:.4g} vs {theirs:.4g} {UNITS_OF.get(name, 'us')}")
 missed = 0
-for name, goal, test in FIGURES:
+for name, test, goal, why in FIGURES:
     x = statistics.median(ratios[name])
-    if goal is None:
-        print(f"figure {name} = {x:.3f} ×")
-    else:
-        sign = "≤" if test is LE else "≥"
-        missed += not test(x, goal)
-        print(f"ratio {name} = {x:.3f} (goal {sign} {goal:.2f})")
-sys.exit(0)
+    sign = "≤" if test is LE else "≥"
+    missed += not test(x, goal)
+    print(f"ratio {name} = {x:.3f} (goal {sign} {goal:.2f}{'; ' + why if why else ''})")
+print(f"peer: {missed} goals missed")
+# The smoke run (bench.sh --smoke) judges no goal: one short round says
+# only whether the benchmark runs.
+sys.exit(1 if missed and not os.environ.get("BENCH_SMOKE") else 0)

@@ -3,8 +3,8 @@
 # same site: archive size, pack time, lookup and reads, and the development
 # server against kiwix-serve under wrk, in alternating order over ROUNDS
 # rounds (default 5). Prints one "ratio NAME = X (goal ≤ Y)" line per figure,
-# ours over theirs, the median of the per-round ratios ("figure NAME = X ×"
-# where there is no goal).
+# ours over theirs, the median of the per-round ratios; where the design makes
+# us trail, the goal is what it allows and the line names the choice.
 #   bench/peer.sh            (ROUNDS=N, BUILD_DIR=DIR, WRK_SECONDS=N to change)
 # The peer's packages are installed here, for this benchmark only.
 set -euo pipefail

@@ -19,7 +19,10 @@ x86_64-w64-mingw32-gcc -O2 -mwindows -static -s -o "$baseline" bench/win32/minim
 export WINEPREFIX="$root/build-mingw/wineprefix" WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export LUMAROC_X_SCREEN=1920x1080x24
-"$root/tests/support/run_under_x.sh" bash -c '
+# Without address-space randomisation, as in the Wine tests: now and then a
+# randomised mapping sits where Wine maps its shared user data, and a Wine
+# program does not start at all.
+setarch "$(uname -m)" -R "$root/tests/support/run_under_x.sh" bash -c '
   runs=$1 reader=$2 baseline=$3
   wineserver -p  # one server for every run, so that its start is counted in none
   trap "wineserver -k" EXIT

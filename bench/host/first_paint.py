@@ -14,7 +14,7 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "host"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "support"))
 import harness  # noqa: E402
 from inspector import Inspector  # noqa: E402
 
@@ -115,9 +115,13 @@ def main():
     r_mem = statistics.median(m for _, m in reader)
     b_mem = statistics.median(m for _, m in baseline)
     print(f"first paint of the home page, median of {ROUNDS}: reader {r_paint * 1000:.0f} ms, "
-          f"plain web view from file:// {b_paint * 1000:.0f} ms, ratio {r_paint / b_paint:.2f} (goal <= 1.00)")
-    print(f"memory after load (PSS of the process tree), median: reader {r_mem / 1024:.1f} MiB, "
-          f"plain web view {b_mem / 1024:.1f} MiB, ratio {r_mem / b_mem:.2f}")
+          f"plain web view from file:// {b_paint * 1000:.0f} ms")
+    print(f"figure first_paint_reader = {r_paint * 1000:.0f} ms")
+    print(f"figure first_paint_plain = {b_paint * 1000:.0f} ms")
+    print(f"ratio first_paint = {r_paint / b_paint:.2f} (goal ≤ 1.00)")
+    print(f"figure memory_after_load_reader = {r_mem / 1024:.1f} MiB")
+    print(f"figure memory_after_load_plain = {b_mem / 1024:.1f} MiB")
+    print(f"figure memory_after_load = {r_mem / b_mem:.2f} ×")
 
 
 if __name__ == "__main__":

@@ -18,7 +18,7 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "host"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "support"))
 sys.path.insert(0, os.path.dirname(__file__))
 import harness  # noqa: E402
 from inspector import Inspector  # noqa: E402
@@ -27,6 +27,8 @@ from first_paint import FCP  # noqa: E402
 READER, BASELINE, SITE = sys.argv[1], sys.argv[2], sys.argv[3]
 ROUNDS = int(sys.argv[4]) if len(sys.argv) > 4 else 10
 SEARCHES = 10
+# A shorter walk for the benchmarks' smoke run: its first STEPS steps and one search.
+STEPS = int(os.environ.get("LONG_SESSION_STEPS", "0"))
 
 
 def listing(site, lang, folder):
@@ -64,9 +66,10 @@ def walk_plan(site):
                     titles.append((lang, m.group(1)))
         steps.append(("go", f"/{lang}/archives/"))
         steps += [("go", p) for p in listing(site, lang, "tags")]
-    for lang, words in titles[:SEARCHES]:
-        steps.append(("search", f"/{lang}/search/", words))
-    return steps
+    searches = [("search", f"/{lang}/search/", words) for lang, words in titles[:SEARCHES]]
+    if STEPS:
+        return steps[:STEPS] + searches[:1]
+    return steps + searches
 
 
 def file_copy_of_site(site):
