@@ -106,7 +106,9 @@ for key, name in [("generation_s", "generation"), ("indexing_s", "indexing"), ("
                   ("compile_s", "compile"), ("compile_kib", "compile_memory"), ("link_s", "link"),
                   ("executable_bytes", "executable"), ("index_bytes", "index")]:
     print(f"ratio scale_{name}_per_monograph_{large}x_over_{small}x = {per(L, key) / per(S, key):.2f} (goal ≤ 1.20)")
-    if len(sizes) >= 3:
+    # (Not for the link: the reader's code makes nearly all of it at the
+    # two smaller sizes, and their difference is within the timer's step.)
+    if len(sizes) >= 3 and name != "link":
         M = fig[sizes[-2]]
         low = (M[key] - S[key]) / (M["monographs"] - S["monographs"])
         high = (L[key] - M[key]) / (L["monographs"] - M["monographs"])
