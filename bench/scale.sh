@@ -87,10 +87,11 @@ done
 python3 bench/scale/first_paint.py "$rounds" "$scratch" "${sizes[@]}" >"$scratch/first_paint.txt"
 
 # Lookups: the first answer in a fresh process and the answer repeated, for
-# a monograph page of the real collection.
+# a monograph page of the real collection; a process takes milliseconds, so
+# four times the rounds (the first answer's few page faults vary a lot).
 address="lumaroc://localhost/zh/cloudhub/2025-dɑhuɑng/"
 for c in "${sizes[@]}"; do : >"$scratch/$c/lookups"; done
-for _ in $(seq "$rounds"); do
+for _ in $(seq $((4 * rounds))); do
   for c in "${sizes[@]}"; do
     taskset -c "$cores" "$scratch/$c/lumaroc-scale-lookup" "$address" >>"$scratch/$c/lookups"
   done

@@ -40,12 +40,13 @@ for c in sizes:
                           for n in ns)
     f["site_files"] = sum(len(ns) for _, _, ns in os.walk(os.path.join(d, "public")))
     f["bundle_source_bytes"] = os.path.getsize(os.path.join(d, "bundle_data.cpp"))
-    cold, warm = [], []
+    lookups = {}
     for line in open(os.path.join(d, "lookups")):
         k, v = line.split()
-        (cold if k == "cold_us" else warm).append(float(v))
-    f["lookup_cold_us"] = statistics.median(cold)
-    f["lookup_warm_us"] = statistics.median(warm)
+        lookups.setdefault(k, []).append(float(v))
+    f["lookup_cold_us"] = statistics.median(lookups["cold_us"])
+    f["lookup_cold_faults"] = statistics.median(lookups["cold_faults"])
+    f["lookup_warm_us"] = statistics.median(lookups["warm_us"])
 
 for line in open(os.path.join(scratch, "first_paint.txt")):
     k, c, v = line.split()
@@ -76,12 +77,15 @@ ROWS = [("monographs", "monographs", 1, "{:.0f}"),
         ("first_paint_ms", "start to first paint (ms)", 1, "{:.0f}"),
         ("memory_after_load_kib", "memory after load (MiB)", 1024, "{:.1f}"),
         ("lookup_cold_us", "cold lookup (µs)", 1, "{:.1f}"),
+        ("lookup_cold_faults", "page faults of the cold lookup", 1, "{:.0f}"),
         ("lookup_warm_us", "warm lookup (µs)", 1, "{:.2f}"),
+        ("search_ready_ms", "search page to search box (ms)", 1, "{:.0f}"),
         ("search_pause_ms", "typing pause, measured (ms)", 1, "{:.0f}"),
         ("search_first_ms", "first results from keystroke (ms)", 1, "{:.0f}"),
         ("search_firstpause_ms", "first results after pause (ms)", 1, "{:.0f}"),
         ("search_later_ms", "later results from keystroke (ms)", 1, "{:.0f}"),
-        ("search_laterpause_ms", "later results after pause (ms)", 1, "{:.0f}")]
+        ("search_laterpause_ms", "later results after pause (ms)", 1, "{:.0f}"),
+        ("search_common_ms", "engine, later query of every page (ms)", 1, "{:.0f}")]
 
 print("scale: " + "  ".join(f"{c}×" for c in sizes))
 width = max(len(r[1]) for r in ROWS)
@@ -95,6 +99,7 @@ for c in sizes:
     print(f"figure scale_{c}x_index = {f['index_bytes'] / (1 << 20):.2f} MiB")
     print(f"figure scale_{c}x_first_paint = {f['first_paint_ms']:.0f} ms")
     print(f"figure scale_{c}x_search_pause = {f['search_pause_ms']:.0f} ms")
+    print(f"figure scale_{c}x_search_engine_common_later = {f['search_common_ms']:.0f} ms")
 
 # Per-monograph cost at the largest size over the same at the smallest;
 # and the growth from the middle size to the largest per added monograph

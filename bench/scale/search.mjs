@@ -11,7 +11,8 @@
 // runs, so the pause is measured in the same run, from the keystroke to the
 // moment that timer fires: results "after the pause" are counted from then.
 //   node search.mjs --repo R --scratch DIR --sizes "1 10 200" [--rounds N]
-// prints "search COPIES first|later|pause|firstpause|laterpause MS" and
+// Then the engine alone on a later query that every monograph holds.
+// prints "search COPIES ready|first|later|pause|firstpause|laterpause|common MS" and
 // "index_bytes COPIES N".
 import { readdirSync, statSync } from "node:fs";
 import { join } from "node:path";
@@ -22,6 +23,7 @@ const rounds = Number(args.rounds || 9);
 const sizes = String(args.sizes).split(/\s+/).filter(Boolean);
 const FIRST = "性状";    // a term of every monograph: the most hits
 const SECOND = "Murraya"; // a word of one monograph of the real collection (and its copies)
+const COMMON = "鉴别";    // a later query that, like the first, every monograph holds
 
 // Before the page's scripts: every timer of 100 ms or more set within 50 ms
 // after a keystroke is noted with the time it fires.
@@ -41,7 +43,7 @@ function recordTimers() {
 }
 
 async function round(page) {
-  return page.evaluate(async ([first, second]) => {
+  return page.evaluate(async ([first, second, common]) => {
     const input = document.querySelector(".pagefind-ui__search-input");
     const links = () => [...document.querySelectorAll(".pagefind-ui__result-inner > .pagefind-ui__result-title a")];
     const until = (test) => new Promise((resolve) => {
@@ -70,8 +72,16 @@ async function round(page) {
     const t2 = type(second);
     const t3 = await until(() => links().some((a) => a.pathname.includes("jiuli")));
     const p2 = pauseEnd(t3);
-    return { first: t1 - t0, later: t3 - t2, pause: p1 - t0, pause2: p2 - t2, firstpause: t1 - p1, laterpause: t3 - p2 };
-  }, [FIRST, SECOND]);
+    // The engine alone (the module the widget shares) on a later query
+    // that every monograph holds, as the widget would send it.
+    const pagefind = await import("/pagefind/pagefind.js");
+    const t4 = performance.now();
+    const found = await pagefind.search(searchTermForIndex(common));
+    await Promise.all(found.results.slice(0, 5).map((r) => r.data()));
+    const t5 = performance.now();
+    return { first: t1 - t0, later: t3 - t2, pause: p1 - t0, pause2: p2 - t2, firstpause: t1 - p1, laterpause: t3 - p2,
+             common: t5 - t4 };
+  }, [FIRST, SECOND, COMMON]);
 }
 
 function indexBytes(dir) {
@@ -101,8 +111,11 @@ try {
       page.on("request", (r) => { if (/\/pagefind\/(index|fragment)\//.test(r.url())) engine.push(r.url()); });
       await page.goto(servers[c].base + "/zh/search/", { waitUntil: "load" });
       await page.waitForSelector(".pagefind-ui__search-input");
+      // The page's own start of the widget (engine module, filters, the
+      // other-script table), from its navigation.
+      const ready = await page.evaluate(() => performance.now());
       if (engine.length) throw new Error(`${c}×: the engine read ${engine[0]} before the first keystroke`);
-      samples[c].push(await round(page));
+      samples[c].push({ ...(await round(page)), ready });
       await context.close();
     }
   }
@@ -111,7 +124,7 @@ try {
   for (const s of Object.values(servers)) s.stop();
 }
 for (const c of sizes) {
-  for (const k of ["first", "later", "pause", "pause2", "firstpause", "laterpause"])
+  for (const k of ["ready", "first", "later", "pause", "pause2", "firstpause", "laterpause", "common"])
     console.log(`search ${c} ${k} ${median(samples[c].map((s) => s[k])).toFixed(1)}`);
   console.log(`index_bytes ${c} ${indexBytes(join(args.scratch, c, "public", "pagefind"))}`);
 }
