@@ -5,6 +5,16 @@
 # LUMAROC_SITE_STAMP (its output stamp) and nothing else.
 
 set(_bundle_cpp "${LUMAROC_GENERATED_DIR}/bundle_data.cpp")
+
+# The packed files are constant arrays, whose every byte the compiler would
+# also write into the debug information (as the constants' values): twice
+# the bundle in the executable, and half the compile. Nothing in them needs
+# a debugger.
+function(lumaroc_bundle_without_debug_info target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE -g0)
+  endif()
+endfunction()
 if(DEFINED LUMAROC_SITE_STAMP)
   set(_bundle_depends "${LUMAROC_SITE_STAMP}")
 elseif(NOT EXISTS "${LUMAROC_PUBLIC_DIR}")
@@ -28,6 +38,7 @@ if(NOT LUMAROC_FUZZ)
   add_custom_target(lumaroc_bundle_source DEPENDS "${_bundle_cpp}")
   add_library(lumaroc_bundle_data STATIC "${_bundle_cpp}")
   target_link_libraries(lumaroc_bundle_data PUBLIC lumaroc_bundle)
+  lumaroc_bundle_without_debug_info(lumaroc_bundle_data)
   # Both targets name the packer's output; one order keeps it to one run.
   add_dependencies(lumaroc_bundle_data lumaroc_bundle_source)
 endif()
@@ -44,4 +55,5 @@ function(lumaroc_pack_fixture target dir function)
     VERBATIM)
   add_library(${target} STATIC "${_out}")
   target_link_libraries(${target} PUBLIC lumaroc_bundle)
+  lumaroc_bundle_without_debug_info(${target})
 endfunction()

@@ -125,24 +125,79 @@ function mainName(title) {
 // their path order.
 function indexingOrder(pages) {
   const names = pages.map((p) => [...new Set([p.title, mainName(p.title)])].filter((n) => n !== ""));
+  // Every name in a tree of its UTF-16 code units, so that one walk from
+  // each position of a text finds every name it holds: linear in the
+  // texts, where testing each name against each text grows with their
+  // product.
+  const root = new Map();
+  names.forEach((ns, t) => {
+    for (const n of ns) {
+      let node = root;
+      for (let i = 0; i < n.length; i++) {
+        const c = n.charCodeAt(i);
+        if (!node.has(c)) node.set(c, new Map());
+        node = node.get(c);
+      }
+      node.titles ??= [];
+      if (node.titles[node.titles.length - 1] !== t) node.titles.push(t);
+    }
+  });
   const after = pages.map(() => []);
   const before = pages.map(() => 0);
+  const seen = pages.map(() => -1); // the last holder found to hold each title
   pages.forEach((holder, h) => {
-    names.forEach((ns, t) => {
-      if (t !== h && ns.some((n) => holder.text.includes(n))) {
-        after[t].push(h);
-        before[h]++;
+    const text = holder.text;
+    for (let i = 0; i < text.length; i++) {
+      let node = root;
+      for (let j = i; j < text.length && (node = node.get(text.charCodeAt(j))); j++) {
+        if (!node.titles) continue;
+        for (const t of node.titles) {
+          if (t === h || seen[t] === h) continue;
+          seen[t] = h;
+          after[t].push(h);
+          before[h]++;
+        }
       }
-    });
+    }
   });
+  // Then the first page in path order whose titles' holders are all placed
+  // (a min-heap of them), or in a cycle the first page left.
+  const ready = [];
+  const push = (i) => {
+    let k = ready.push(i) - 1;
+    while (k > 0 && ready[(k - 1) >> 1] > ready[k]) {
+      [ready[k], ready[(k - 1) >> 1]] = [ready[(k - 1) >> 1], ready[k]];
+      k = (k - 1) >> 1;
+    }
+  };
+  const pop = () => {
+    const top = ready[0];
+    const last = ready.pop();
+    if (ready.length) {
+      ready[0] = last;
+      for (let k = 0; ;) {
+        const l = 2 * k + 1, r = l + 1;
+        let m = k;
+        if (l < ready.length && ready[l] < ready[m]) m = l;
+        if (r < ready.length && ready[r] < ready[m]) m = r;
+        if (m === k) break;
+        [ready[k], ready[m]] = [ready[m], ready[k]];
+        k = m;
+      }
+    }
+    return top;
+  };
+  before.forEach((n, i) => { if (n === 0) push(i); });
   const order = [];
   const done = pages.map(() => false);
+  let firstLeft = 0;
   while (order.length < pages.length) {
-    let next = before.findIndex((n, i) => !done[i] && n === 0);
-    if (next < 0) next = done.indexOf(false); // a cycle: take the first left
+    while (ready.length && done[ready[0]]) pop();
+    while (done[firstLeft]) firstLeft++;
+    const next = ready.length ? pop() : firstLeft; // a cycle: take the first left
     done[next] = true;
     order.push(pages[next]);
-    for (const h of after[next]) before[h]--;
+    for (const h of after[next]) if (--before[h] === 0 && !done[h]) push(h);
   }
   return order;
 }

@@ -202,33 +202,38 @@ class GtkBackend final : public App::Backend, public BackendCore::BackendPrimiti
     auto record = std::make_unique<WindowRecord>();
     record->label = c.label;
     record->config = &c;
-    GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    record->window = GTK_WINDOW(widget);
-    configure_window(record->window, c);
 
+    // The web view first, and its start page loading before the window is
+    // built: the web process starts while GTK builds and shows the window,
+    // not after.
     GObjectPtr<WebKitUserContentManager> manager =
         GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
     add_engine_style(manager.get());
     if (config_->with_global_shell) add_bridge(manager.get());
     record->web_view = make_web_view(manager.get(), c);
     if (record->web_view == nullptr) {
-      gtk_widget_destroy(widget);
       return Error{"could not create the web view of window " + std::string(c.label)};
     }
+    g_object_ref_sink(record->web_view);  // ours until the window's box holds it
     install_backdrop(record->web_view);
-    record->keys = std::make_unique<ReaderKeys>(record->window, record->web_view);
-    gtk_container_add(GTK_CONTAINER(widget), record->keys->box());
-
     WindowRecord* raw = record.get();
     managers_.emplace(manager.get(), raw);
     managers_keep_.push_back(manager);
-    connect_signals(*raw, manager.get());
+    connect_view_signals(*raw, manager.get());
+    webkit_web_view_load_uri(raw->web_view, core_.start_address(c.url).c_str());
+
+    GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    record->window = GTK_WINDOW(widget);
+    configure_window(record->window, c);
+    record->keys = std::make_unique<ReaderKeys>(record->window, record->web_view);
+    gtk_container_add(GTK_CONTAINER(widget), record->keys->box());
+    g_object_unref(record->web_view);
+    connect_window_signals(*raw);
     record->handle = std::make_shared<std::atomic<void*>>(record->window);
     windows_.add(std::move(record));
 
     if (c.visible) gtk_widget_show_all(widget);
     if (c.visible && c.focus) gtk_window_present(raw->window);
-    webkit_web_view_load_uri(raw->web_view, core_.start_address(c.url).c_str());
     return {};
   }
 
@@ -284,15 +289,18 @@ class GtkBackend final : public App::Backend, public BackendCore::BackendPrimiti
     return view != nullptr ? WEBKIT_WEB_VIEW(view) : nullptr;
   }
 
-  void connect_signals(WindowRecord& record, WebKitUserContentManager* manager) {
+  void connect_view_signals(WindowRecord& record, WebKitUserContentManager* manager) {
     g_signal_connect(record.web_view, "decide-policy", G_CALLBACK(&GtkBackend::on_decide_policy), this);
     g_signal_connect(record.web_view, "load-changed", G_CALLBACK(&GtkBackend::on_load_changed), this);
-    g_signal_connect(record.window, "window-state-event", G_CALLBACK(&GtkBackend::on_window_state), &record);
-    g_signal_connect(record.window, "destroy", G_CALLBACK(&GtkBackend::on_destroy), this);
     if (config_->with_global_shell) {
       const std::string signal = "script-message-with-reply-received::" + std::string(bridge::kHandlerName);
       g_signal_connect(manager, signal.c_str(), G_CALLBACK(&GtkBackend::on_bridge_message), this);
     }
+  }
+
+  void connect_window_signals(WindowRecord& record) {
+    g_signal_connect(record.window, "window-state-event", G_CALLBACK(&GtkBackend::on_window_state), &record);
+    g_signal_connect(record.window, "destroy", G_CALLBACK(&GtkBackend::on_destroy), this);
   }
 
   void add_bridge(WebKitUserContentManager* manager) {

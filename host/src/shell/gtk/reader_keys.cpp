@@ -40,9 +40,7 @@ ReaderKey reader_key(guint keyval, GdkModifierType state, bool find_open, bool f
 ReaderKeys::ReaderKeys(GtkWindow* window, WebKitWebView* view)
     : window_(GObjectPtr<GtkWindow>::ref(window)),
       view_(GObjectPtr<WebKitWebView>::ref(view)),
-      find_(view),
       box_(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)) {
-  gtk_box_pack_start(GTK_BOX(box_), find_.widget(), FALSE, FALSE, 0);
   gtk_box_pack_start(GTK_BOX(box_), GTK_WIDGET(view), TRUE, TRUE, 0);
   gtk_widget_show(box_);
   // Ahead of GtkWindow's own handler, which hands keys to the focus widget.
@@ -58,6 +56,15 @@ ReaderKeys::~ReaderKeys() {
   g_signal_handlers_disconnect_by_data(view_.get(), this);
 }
 
+FindBar& ReaderKeys::find_bar() {
+  if (!find_) {
+    find_ = std::make_unique<FindBar>(view_.get());
+    gtk_box_pack_start(GTK_BOX(box_), find_->widget(), FALSE, FALSE, 0);
+    gtk_box_reorder_child(GTK_BOX(box_), find_->widget(), 0);
+  }
+  return *find_;
+}
+
 bool ReaderKeys::run(ReaderKey key) {
   LUMAROC_ASSERT_UI_THREAD();
   WebKitWebView* view = view_.get();
@@ -65,16 +72,16 @@ bool ReaderKeys::run(ReaderKey key) {
     case ReaderKey::none:
       return false;
     case ReaderKey::find:
-      find_.open();
+      find_bar().open();
       return true;
     case ReaderKey::find_next:
-      find_.next();
+      find_bar().next();
       return true;
     case ReaderKey::find_previous:
-      find_.previous();
+      find_bar().previous();
       return true;
     case ReaderKey::close_find:
-      find_.close();
+      find_bar().close();
       return true;
     case ReaderKey::print:
       print();
@@ -124,8 +131,9 @@ gboolean ReaderKeys::on_key_press(GtkWidget*, GdkEventKey* event, gpointer data)
   auto* self = static_cast<ReaderKeys*>(data);
   LUMAROC_ASSERT_UI_THREAD();
   if (self->forward_to_view(event)) return TRUE;
-  const ReaderKey key = reader_key(event->keyval, GdkModifierType(event->state), self->find_.is_open(),
-                                   self->find_.has_focus());
+  const bool built = self->find_ != nullptr;
+  const ReaderKey key = reader_key(event->keyval, GdkModifierType(event->state), built && self->find_->is_open(),
+                                   built && self->find_->has_focus());
   return self->run(key) ? TRUE : FALSE;
 }
 

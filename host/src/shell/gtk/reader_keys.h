@@ -8,6 +8,7 @@
 #include <webkit2/webkit2.h>
 
 #include <deque>
+#include <memory>
 
 #include "shell/gtk/find_bar.h"
 #include "shell/gtk/gobject_ptr.h"
@@ -23,8 +24,10 @@ ReaderKey reader_key(guint keyval, GdkModifierType state, bool find_open, bool f
 
 class ReaderKeys {
  public:
-  // Builds the find bar and a box with the bar above the web view; the
-  // caller adds box() to the window in place of the web view.
+  // Builds a box holding the web view, which the caller adds to the window
+  // in place of the view; the find bar joins it above the view when first
+  // asked for, so that the window's first frame does without the bar's
+  // widgets, style and icons.
   ReaderKeys(GtkWindow* window, WebKitWebView* view);
   ReaderKeys(const ReaderKeys&) = delete;
   ReaderKeys& operator=(const ReaderKeys&) = delete;
@@ -34,6 +37,7 @@ class ReaderKeys {
 
  private:
   bool run(ReaderKey key);
+  FindBar& find_bar();
   void print();
 
   // A key event the web view has been handed; the page answers it later.
@@ -54,8 +58,8 @@ class ReaderKeys {
 
   GObjectPtr<GtkWindow> window_;
   GObjectPtr<WebKitWebView> view_;
-  FindBar find_;
   GtkWidget* box_;  // owned by the window once added
+  std::unique_ptr<FindBar> find_;  // built by the first find key
   std::deque<Stamp> handed_;  // the last key events given to the web view
 };
 
