@@ -69,6 +69,12 @@ def sentences(line):
     return [p + "。" for p in line.split("。")[:-1]] + ([line.split("。")[-1]] if not line.endswith("。") else [])
 
 
+def movable(sentence):
+    """A whole sentence that may change places: not one that says 按下表,
+    which the generator wants followed by its gradient table."""
+    return sentence.endswith("。") and "按下表" not in sentence
+
+
 class Monograph:
     def __init__(self, path):
         self.path = path
@@ -76,7 +82,7 @@ class Monograph:
         _, head, body = text.split("+++\n", 2)
         self.head, self.body = head, body
         self.slug = re.search(r'^slug = "(.*)"$', head, re.M).group(1)
-        self.pool = [s for line in body.split("\n") if eligible(line) for s in sentences(line) if s.endswith("。")]
+        self.pool = [s for line in body.split("\n") if eligible(line) for s in sentences(line) if movable(s)]
 
 
 def make_copy(m, k, donors, group, lang):
@@ -101,7 +107,7 @@ def make_copy(m, k, donors, group, lang):
             donor = donors[(k + n) % len(donors)]
             if donor.pool and len(parts) > 1:
                 j = (k + n) % (len(parts) - 1) + 1  # keep the paragraph's first sentence
-                if parts[j].endswith("。"):
+                if movable(parts[j]):
                     parts[j] = donor.pool[(k * 7 + n) % len(donor.pool)]
             if not origin_done:
                 parts.append(f"批号{a}{b} {copy_word(k)}。")
