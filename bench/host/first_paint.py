@@ -18,9 +18,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", 
 import harness  # noqa: E402
 from inspector import Inspector  # noqa: E402
 
-READER, BASELINE, SITE = sys.argv[1], sys.argv[2], sys.argv[3]
-ROUNDS = int(sys.argv[4]) if len(sys.argv) > 4 else 5
-
 FCP = ("new Promise(resolve => { const done = () => { const e = performance.getEntriesByType('paint')"
        ".find(p => p.name === 'first-contentful-paint'); if (e && document.readyState === 'complete') "
        "resolve(performance.timeOrigin + e.startTime); else setTimeout(done, 20); }; done(); })")
@@ -74,6 +71,8 @@ def measure(display, binary, uri=None):
     env = dict(display.env, WEBKIT_INSPECTOR_HTTP_SERVER=f"127.0.0.1:{port}")
     home = tempfile.mkdtemp(prefix="lumaroc-bench-home-")
     env["HOME"] = home
+    env["XDG_DATA_HOME"] = os.path.join(home, "data")
+    env["XDG_CACHE_HOME"] = os.path.join(home, "cache")
     command = ["dbus-run-session", "--", binary] + ([uri] if uri else [])
     start = time.time()
     proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
@@ -100,13 +99,15 @@ def measure(display, binary, uri=None):
 
 
 def main():
-    copy = file_copy_of_site(SITE)
+    reader_binary, baseline_binary, site = sys.argv[1], sys.argv[2], sys.argv[3]
+    rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 5
+    copy = file_copy_of_site(site)
     display = harness.Display()
     reader, baseline = [], []
     try:
-        for _ in range(ROUNDS):  # interleaved, so drift hits both alike
-            reader.append(measure(display, READER))
-            baseline.append(measure(display, BASELINE, "file://" + copy + "/index.html"))
+        for _ in range(rounds):  # interleaved, so drift hits both alike
+            reader.append(measure(display, reader_binary))
+            baseline.append(measure(display, baseline_binary, "file://" + copy + "/index.html"))
     finally:
         display.close()
         shutil.rmtree(copy, ignore_errors=True)
@@ -114,14 +115,14 @@ def main():
     b_paint = statistics.median(t for t, _ in baseline)
     r_mem = statistics.median(m for _, m in reader)
     b_mem = statistics.median(m for _, m in baseline)
-    print(f"first paint of the home page, median of {ROUNDS}: reader {r_paint * 1000:.0f} ms, "
+    print(f"first paint of the home page, median of {rounds}: reader {r_paint * 1000:.0f} ms, "
           f"plain web view from file:// {b_paint * 1000:.0f} ms")
     print(f"figure first_paint_reader = {r_paint * 1000:.0f} ms")
     print(f"figure first_paint_plain = {b_paint * 1000:.0f} ms")
     print(f"ratio first_paint = {r_paint / b_paint:.2f} (goal ≤ 1.00)")
     print(f"figure memory_after_load_reader = {r_mem / 1024:.1f} MiB")
     print(f"figure memory_after_load_plain = {b_mem / 1024:.1f} MiB")
-    print(f"figure memory_after_load = {r_mem / b_mem:.2f} ×")
+    print(f"ratio memory_after_load = {r_mem / b_mem:.2f} (goal ≤ 1.05)")
 
 
 if __name__ == "__main__":

@@ -1,134 +1,27 @@
 """Time from process start to the first contentful paint of the home page,
 and memory after load, for several readers in turn under one Xvfb + openbox,
 every reader once in each round (so drift hits all alike); the median of
-the rounds.
+the rounds. (bench/host/first_paint.py measures the reader against a plain
+web view the same way.)
 
 usage: first_paint.py ROUNDS SCRATCH COPIES...
   each SCRATCH/COPIES/lumaroc is measured; prints per reader
-  "first_paint COPIES MS" and "memory COPIES KIB".
-usage: first_paint.py --baseline ROUNDS READER BASELINE SITE_DIR
-  the reader against a plain web view of the same pages from file://."""
+  "first_paint COPIES MS" and "memory COPIES KIB"."""
 
 import os
-import re
-import shutil
 import statistics
-import subprocess
 import sys
-import tempfile
-import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "host"))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "support"))
 import harness  # noqa: E402
-from inspector import Inspector  # noqa: E402
-
-FCP = ("new Promise(resolve => { const done = () => { const e = performance.getEntriesByType('paint')"
-       ".find(p => p.name === 'first-contentful-paint'); if (e && document.readyState === 'complete') "
-       "resolve(performance.timeOrigin + e.startTime); else setTimeout(done, 20); }; done(); })")
-
-
-def file_copy_of_site(site):
-    """The site with its root-relative addresses pointed at the copy, so
-    file:// pages find their style sheets, scripts and fonts."""
-    root = tempfile.mkdtemp(prefix="lumaroc-site-")
-    shutil.copytree(site, root, dirs_exist_ok=True)
-    prefix = "file://" + root + "/"
-    pattern = re.compile(rb'((?:href|src|content)="(?:0; url=)?)/(?!/)')
-    css = re.compile(rb"url\((['\"]?)/(?!/)")
-    for folder, _, files in os.walk(root):
-        for name in files:
-            path = os.path.join(folder, name)
-            if name.endswith(".html"):
-                data = open(path, "rb").read().replace(b"url=/zh/", b"url=" + prefix.encode() + b"zh/index.html")
-                open(path, "wb").write(pattern.sub(lambda m: m.group(1) + prefix.encode(), data))
-            elif name.endswith(".css"):
-                data = open(path, "rb").read()
-                open(path, "wb").write(css.sub(lambda m: b"url(" + m.group(1) + prefix.encode(), data))
-    return root
-
-
-def tree_pss_kib(pid):
-    """Proportional set size of a process and all its descendants."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                ppid = int(open(f"/proc/{entry}/stat").read().rsplit(")", 1)[1].split()[1])
-                children.setdefault(ppid, []).append(int(entry))
-            except OSError:
-                pass
-    total, todo = 0, [pid]
-    while todo:
-        p = todo.pop()
-        todo.extend(children.get(p, []))
-        try:
-            for line in open(f"/proc/{p}/smaps_rollup"):
-                if line.startswith("Pss:"):
-                    total += int(line.split()[1])
-        except OSError:
-            pass
-    return total
-
-
-def measure(display, binary, uri=None):
-    port = harness.free_port()
-    env = dict(display.env, WEBKIT_INSPECTOR_HTTP_SERVER=f"127.0.0.1:{port}")
-    home = tempfile.mkdtemp(prefix="lumaroc-bench-home-")
-    env["HOME"] = home
-    env["XDG_DATA_HOME"] = os.path.join(home, "data")
-    env["XDG_CACHE_HOME"] = os.path.join(home, "cache")
-    command = ["dbus-run-session", "--", binary] + ([uri] if uri else [])
-    start = time.time()
-    proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                            start_new_session=True)
-    try:
-        inspector = Inspector(port, timeout=60)
-        # The home page may replace the first document (the root redirect):
-        # wait until the page at the end of it is there.
-        deadline = time.time() + 60
-        while time.time() < deadline:
-            href = inspector.eval("location.href")
-            if href.rstrip("/").endswith("zh") or href.endswith("zh/index.html"):
-                break
-            time.sleep(0.05)
-        paint = inspector.eval(FCP, timeout=60) / 1000.0
-        time.sleep(1.0)  # settle, then read memory after load
-        pss = tree_pss_kib(proc.pid)
-        inspector.close()
-        return paint - start, pss
-    finally:
-        os.killpg(proc.pid, 15)
-        proc.wait()
-        shutil.rmtree(home, ignore_errors=True)
+from first_paint import measure  # noqa: E402
 
 
 def main():
-    args = sys.argv[1:]
+    rounds, scratch, sizes = int(sys.argv[1]), sys.argv[2], sys.argv[3:]
     display = harness.Display()
     try:
-        if args[0] == "--baseline":
-            rounds, reader, baseline, site = int(args[1]), args[2], args[3], args[4]
-            copy = file_copy_of_site(site)
-            try:
-                runs = {"reader": [], "baseline": []}
-                for _ in range(rounds):
-                    runs["reader"].append(measure(display, reader))
-                    runs["baseline"].append(measure(display, baseline, "file://" + copy + "/index.html"))
-            finally:
-                shutil.rmtree(copy, ignore_errors=True)
-            r_paint = statistics.median(t for t, _ in runs["reader"])
-            b_paint = statistics.median(t for t, _ in runs["baseline"])
-            r_mem = statistics.median(m for _, m in runs["reader"])
-            b_mem = statistics.median(m for _, m in runs["baseline"])
-            print(f"first paint of the home page and memory after load, median of {rounds}")
-            print(f"figure reader_first_paint = {r_paint * 1000:.0f} ms")
-            print(f"figure webview_first_paint = {b_paint * 1000:.0f} ms")
-            print(f"figure reader_memory_after_load = {r_mem / 1024:.1f} MiB")
-            print(f"figure webview_memory_after_load = {b_mem / 1024:.1f} MiB")
-            print(f"ratio first_paint_over_webview = {r_paint / b_paint:.2f} (goal ≤ 1.00)")
-            print(f"ratio memory_after_load_over_webview = {r_mem / b_mem:.2f} (goal ≤ 1.05)")
-            return
-        rounds, scratch, sizes = int(args[0]), args[1], args[2:]
         runs = {c: [] for c in sizes}
         for _ in range(rounds):
             for c in sizes:
