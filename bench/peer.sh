@@ -38,22 +38,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 g++ -O2 -std=c++17 -o "$work/zim_read" bench/peer/zim_read.cpp $(pkg-config --cflags --libs libzim)
 
-# zimwriterfs takes a page with a refresh meta for a redirect, and aborts on
-# the alias pages' absolute targets: its copy of the site has that meta
-# renamed in those pages (they become plain pages), every other byte is the
-# same. It also needs a 48 x 48 PNG illustration inside the directory.
-cp -a "$site" "$work/zim-site"
-grep -rlZ --include='*.html' 'http-equiv="refresh"' "$work/zim-site" |
-  xargs -0 -r sed -i 's/http-equiv="refresh"/data-http-equiv="refresh"/'
-python3 - "$work/zim-site/peer-illustration.png" <<'PY'
-import struct, sys, zlib
-def chunk(kind, data):
-    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-rows = b"".join(b"\0" + b"\x2a\x6f\x97" * 48 for _ in range(48))
-png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 48, 48, 8, 2, 0, 0, 0))
-       + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
-open(sys.argv[1], "wb").write(png)
-PY
+bash bench/peer/zim_site.sh "$site" "$work/zim-site"
 
 python3 bench/peer.py --work "$work" --site "$site" --zim-site "$work/zim-site" --rounds "$rounds" \
   --pack "$build/packer/lumaroc-pack" --serve "$build/tools/serve/lumaroc-serve" \

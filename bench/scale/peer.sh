@@ -31,21 +31,9 @@ for c in "${sizes[@]}"; do
   [ -x "$d/lumaroc-serve" ] || { echo "scale peer: no ${c}× build in $d: run bench/scale.sh first"; exit 1; }
   $compile_cmd -Ibench/peer -o "$d/lumaroc-peer-read" bench/peer/bundle_read.cpp "$d/liblumaroc_bundle_data.a" \
     "$hostdir/bundle/liblumaroc_bundle.a" -lbrotlidec
-  # The peer's copy of the site, as bench/peer.sh makes it.
-  rm -rf "$work/zim-site" "$work/round"
+  rm -rf "$work/round"
   mkdir -p "$work/round"
-  cp -a "$d/public" "$work/zim-site"
-  grep -rlZ --include='*.html' 'http-equiv="refresh"' "$work/zim-site" |
-    xargs -0 -r sed -i 's/http-equiv="refresh"/data-http-equiv="refresh"/'
-  python3 - "$work/zim-site/peer-illustration.png" <<'PY'
-import struct, sys, zlib
-def chunk(kind, data):
-    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-rows = b"".join(b"\0" + b"\x2a\x6f\x97" * 48 for _ in range(48))
-png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 48, 48, 8, 2, 0, 0, 0))
-       + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
-open(sys.argv[1], "wb").write(png)
-PY
+  bash bench/peer/zim_site.sh "$d/public" "$work/zim-site"
   echo "== ${c}×"
   python3 bench/peer.py --work "$work/round" --site "$d/public" --zim-site "$work/zim-site" --rounds "$rounds" \
     --pack build/packer/lumaroc-pack --serve "$d/lumaroc-serve" --read "$d/lumaroc-peer-read" --zim-read "$work/zim_read" |
