@@ -26,7 +26,7 @@ UNCACHED = "behind by design: nothing is cached, every read decompresses its fil
 FIGURES = [
     ("archive_size", LE, 1.08, PER_FILE),
     ("archive_size_without_index", LE, 1.17, PER_FILE),
-    ("pack_time", LE, 1.0, None),
+    ("pack_time", LE, 0.5, None),
     ("pack_cpu_time", LE, 1.0, None),
     ("lookup_longest_key_warm", LE, 1.0, None),
     ("lookup_longest_key_cold", LE, 1.0, None),
