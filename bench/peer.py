@@ -28,7 +28,7 @@ FIGURES = [
     ("archive_size_without_index", LE, 1.17, PER_FILE),
     ("pack_time", LE, 0.5, None),
     ("pack_cpu_time", LE, 1.0, None),
-    ("lookup_longest_key_warm", LE, 1.0, None),
+    ("lookup_longest_key_warm", LE, 0.75, None),
     ("lookup_longest_key_cold", LE, 1.0, None),
     ("read_every_file", LE, 3.5, PER_FILE + "; " + UNCACHED.split(": ", 1)[1]),
     ("largest_file_first_read", LE, 1.0, None),
