@@ -33,7 +33,7 @@ FIGURES = [
     ("read_every_file", LE, 3.5, PER_FILE + "; " + UNCACHED.split(": ", 1)[1]),
     ("largest_file_first_read", LE, 1.0, None),
     ("largest_file_repeated_read", LE, 160.0, UNCACHED + ", where the peer answers from its cache"),
-    ("serve_page_rps", GE, 1.0, None),
+    ("serve_page_rps", GE, 2.5, None),
     ("serve_page_p99", LE, 1.0, None),
     ("serve_script_rps", GE, 1.0, None),
     ("serve_script_p99", LE, 1.0, None),
