@@ -38,7 +38,7 @@ FIGURES = [
     ("serve_script_rps", GE, 1.0, None),
     ("serve_script_p99", LE, 1.0, None),
     ("serve_script_rps_vs_gzip", GE, 25.0, None),
-    ("server_memory_after_load", LE, 1.0, None),
+    ("server_memory_after_load", LE, 0.6, None),
 ]
 ratios = {name: [] for name, _, _, _ in FIGURES}
 raw = {}  # name -> list of (ours, theirs)
