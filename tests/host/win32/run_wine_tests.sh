@@ -23,10 +23,10 @@ fi
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 cd "$root"
 
-cmake --preset mingw >build-mingw.configure.log 2>&1 || { cat build-mingw.configure.log; exit 1; }
-rm -f build-mingw.configure.log
-cmake --build --preset mingw -j"$(nproc)" >build-mingw.build.log 2>&1 || { tail -60 build-mingw.build.log; exit 1; }
-rm -f build-mingw.build.log
+# The build's output goes to logs inside the build tree, shown only when a step fails.
+mkdir -p build-mingw
+cmake --preset mingw >build-mingw/configure.log 2>&1 || { cat build-mingw/configure.log; exit 1; }
+cmake --build --preset mingw -j"$(nproc)" >build-mingw/build.log 2>&1 || { tail -60 build-mingw/build.log; exit 1; }
 # The packages a Windows user runs: the reader, its loader, the licence
 # notes, as a zip and as an MSI (whose target makes the zip first).
 version=$(sed -n 's/^project(lumaroc VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
