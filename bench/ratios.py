@@ -21,8 +21,8 @@ def run_of(name):
 
 status = 0
 for named_pair in sys.argv[2:]:
-    label, spec = named_pair.split("=")
-    name, base, *goal = spec.split(":")
+    label, pair = named_pair.split("=")
+    name, base, *goal = pair.split(":")
     a, b = run_of(name), run_of(base)
     if a is None or b is None:
         print(f"ratios: {name} or {base} missing from {sys.argv[1]}", file=sys.stderr)
