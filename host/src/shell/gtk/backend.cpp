@@ -214,7 +214,8 @@ class GtkBackend final : public App::Backend, public BackendCore::BackendPrimiti
     if (record->web_view == nullptr) {
       return Error{"could not create the web view of window " + std::string(c.label)};
     }
-    g_object_ref_sink(record->web_view);  // ours until the window's box holds it
+    // Ours until the window's box holds it.
+    const auto view_ref = GObjectPtr<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(g_object_ref_sink(record->web_view)));
     install_backdrop(record->web_view);
     WindowRecord* raw = record.get();
     managers_.emplace(manager.get(), raw);
@@ -227,7 +228,6 @@ class GtkBackend final : public App::Backend, public BackendCore::BackendPrimiti
     configure_window(record->window, c);
     record->keys = std::make_unique<ReaderKeys>(record->window, record->web_view);
     gtk_container_add(GTK_CONTAINER(widget), record->keys->box());
-    g_object_unref(record->web_view);
     connect_window_signals(*raw);
     record->handle = std::make_shared<std::atomic<void*>>(record->window);
     windows_.add(std::move(record));
