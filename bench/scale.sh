@@ -77,7 +77,7 @@ for c in "${sizes[@]}"; do
   # The lookup tool and the development server, linked with the same bundle
   # (not timed).
   $compile_cmd -o "$d/lumaroc-scale-lookup" bench/scale/lookup.cpp \
-    "$d/liblumaroc_bundle_data.a" "$hostdir/server/liblumaroc_server.a" "$hostdir/text/liblumaroc_text.a" \
+    "$d/liblumaroc_bundle_data.a" "$hostdir/server/liblumaroc_server.a" "$hostdir/utf8/liblumaroc_utf8.a" \
     "$hostdir/bundle/liblumaroc_bundle.a" -lbrotlidec
   (cd build/tools/serve && eval "$(with_bundle "$serve_cmd" "$d" "$d/lumaroc-serve")")
   find "$d/site/content" -name '*.md' | wc -l >"$d/monographs"

@@ -34,7 +34,7 @@ add_library(lumaroc_site_lib STATIC
   ${CMAKE_CURRENT_LIST_DIR}/src/text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/urls.cpp)
 target_include_directories(lumaroc_site_lib PUBLIC ${CMAKE_CURRENT_LIST_DIR}/src)
-# UTF-8 is decoded by the reader's rules (lumaroc_text, host/src/text/).
+# UTF-8 is decoded by the reader's rules (lumaroc_utf8, host/src/utf8/).
 target_link_libraries(lumaroc_site_lib
   PUBLIC PkgConfig::MD4C PkgConfig::ICU OpenSSL::Crypto nlohmann_json::nlohmann_json tomlplusplus::tomlplusplus
-  PRIVATE lumaroc_text lumaroc_warnings)
+  PRIVATE lumaroc_utf8 lumaroc_warnings)

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "shell/bridge/route.h"
+#include "shell/backend/route.h"
 
 namespace lumaroc::test_support {
 

@@ -1,6 +1,6 @@
 #include "server/percent_decode.h"
 
-#include "text/utf8.h"
+#include "utf8/utf8.h"
 
 namespace lumaroc::server {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "text/utf8.h"
+#include "utf8/utf8.h"
 
 namespace lumaroc::site {
 

@@ -65,7 +65,7 @@ std::string decode_entities(std::string_view s);
 void append_utf8(std::string& out, char32_t cp);
 
 // Decodes the code point at s[i] (i below s.size()) by the reader's strict
-// rules (text/utf8.h) and advances i past it; an ill-formed sequence gives
+// rules (utf8/utf8.h) and advances i past it; an ill-formed sequence gives
 // U+FFFD and is passed over as its maximal subpart.
 char32_t next_code_point(std::string_view s, std::size_t& i);
 

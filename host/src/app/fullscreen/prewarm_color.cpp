@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "text/utf8.h"
+#include "utf8/utf8.h"
 
 namespace lumaroc {
 namespace {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "shell/backend/window_context.h"
-#include "shell/bridge/route.h"
+#include "shell/backend/route.h"
 #include "shell/builtins/window_commands.h"
 
 namespace lumaroc::shell {

@@ -21,7 +21,7 @@
 #include "shell/api/app.h"
 #include "shell/api/invoke.h"
 #include "shell/api/result.h"
-#include "shell/backend/backend_window.h"
+#include "shell/builtins/backend_window.h"
 #include "shell/backend/worker_pool.h"
 #include "shell/bridge/message.h"
 #include "shell/bridge/token.h"

@@ -1,5 +1,5 @@
 // Routing of bridge calls; see route.h.
-#include "shell/bridge/route.h"
+#include "shell/backend/route.h"
 
 #include <exception>
 #include <optional>

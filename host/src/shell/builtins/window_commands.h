@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/api/command_context.h"
-#include "shell/backend/backend_window.h"
+#include "shell/builtins/backend_window.h"
 
 namespace lumaroc::shell {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "shell/api/config.h"
-#include "shell/backend/backend_window.h"
+#include "shell/builtins/backend_window.h"
 #include "shell/gtk/reader_keys.h"
 
 namespace lumaroc::shell::gtk {

@@ -25,10 +25,11 @@
 #include "shell/bridge/token.h"
 #include "shell/win32/address_map.h"
 #include "shell/win32/com_object.h"
+#include "shell/win32/hresult_text.h"
 #include "shell/win32/known_folders.h"
 #include "shell/win32/native_window.h"
 #include "shell/win32/runtime_folder.h"
-#include "shell/win32/text.h"
+#include "shell/win32/utf16.h"
 #include "shell/win32/ui_queue.h"
 #include "shell/win32/win32_window.h"
 

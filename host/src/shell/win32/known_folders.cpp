@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "shell/win32/text.h"
+#include "shell/win32/utf16.h"
 
 namespace lumaroc::shell::win32 {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "shell/win32/text.h"
+#include "shell/win32/utf16.h"
 
 namespace lumaroc::shell::win32 {
 namespace {

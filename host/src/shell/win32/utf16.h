@@ -1,5 +1,4 @@
-// UTF-8 <-> UTF-16 for the Win32 and WebView2 calls, and readable texts
-// for HRESULTs.
+// UTF-8 <-> UTF-16 for the Win32 and WebView2 calls.
 #pragma once
 
 #include <windows.h>
@@ -11,9 +10,6 @@ namespace lumaroc::shell::win32 {
 
 std::wstring widen(std::string_view text);
 std::string narrow(std::wstring_view text);
-// The system's message for `hr` and its code, e.g. "The system cannot find
-// the file specified. (0x80070002)".
-std::string hresult_text(HRESULT hr);
 
 // A string the callee allocated with CoTaskMemAlloc (WebView2's out
 // parameters); freed with this object.

@@ -3,7 +3,7 @@
 
 #include <cassert>
 
-#include "shell/win32/text.h"
+#include "shell/win32/utf16.h"
 
 namespace lumaroc::shell::win32 {
 namespace {

@@ -7,7 +7,7 @@
 #include <windows.h>
 
 #include "shell/api/config.h"
-#include "shell/backend/backend_window.h"
+#include "shell/builtins/backend_window.h"
 
 namespace lumaroc::shell::win32 {
 

@@ -25,7 +25,7 @@
 #include "shell/acl/acl.h"
 #include "shell/api/app.h"
 #include "shell/bridge/token.h"
-#include "shell/win32/text.h"
+#include "shell/win32/utf16.h"
 #include "stand_ins.h"
 
 namespace lumaroc {

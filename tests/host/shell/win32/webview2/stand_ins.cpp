@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "shell/win32/text.h"
+#include "shell/win32/utf16.h"
 
 namespace lumaroc::webview2_test {
 
