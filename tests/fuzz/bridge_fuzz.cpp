@@ -140,13 +140,13 @@ class FuzzBackend final : public BackendCore::BackendPrimitives {
     return labels;
   }
   void run_script(const std::string&, const std::string& script) override { scripts.push_back(script); }
-  std::optional<std::string> base_directory(std::string_view name) const override {
-    if (name == "home") return "/home/reader";
-    if (name == "appData") return "/home/reader/.local/share/com.lumaroc.dev";
-    return std::nullopt;
-  }
-  bool is_own_address(std::string_view address) const override {
-    return server::is_under_origin(address, server::kSchemeOrigin);
+  std::optional<std::string> system_folder(std::string_view name, std::span<const std::string> below) const override {
+    std::string path;
+    if (name == "home") path = "/home/reader";
+    else if (name == "data") path = "/home/reader/.local/share";
+    else return std::nullopt;
+    for (const std::string& part : below) path += "/" + part;
+    return path;
   }
   void release_window(const std::string& label) override { windows.erase(label); }
   void quit() override {}

@@ -4,8 +4,9 @@
 
 #include <utility>
 
-#include "shell/backend/window_context.h"
+#include "server/origin.h"
 #include "shell/backend/route.h"
+#include "shell/backend/window_context.h"
 #include "shell/builtins/window_commands.h"
 
 namespace lumaroc::shell {
@@ -16,11 +17,46 @@ bool accepts_bridge_call(std::optional<std::string_view> page_address, const Own
   return page_address.has_value() && is_own_address(*page_address);
 }
 
-void BackendCore::start(App& app, Post post, std::string origin) {
+Result<int> BackendCore::run(App& app, const std::function<void(RunEvent)>& on_event, RunSteps& steps) {
+  if (Status status = steps.open(app); !status) return Error{status.error()};
+  for (const WindowConfig& window : app.context().config->windows) {
+    if (!window.create) continue;
+    if (Status status = steps.create_window(window); !status) return steps.fail(status.error());
+  }
+  if (Status status = steps.windows_created(); !status) return steps.fail(status.error());
+  if (Status status = app.run_setup(); !status) return steps.fail(status.error());
+  on_event(RunEvent::ready);
+  const int code = steps.loop();
+  on_event(RunEvent::exit);
+  steps.close();
+  return code;
+}
+
+void BackendCore::start(App& app, Post post, std::string origin, OwnAddressRule is_own) {
   app_ = &app;
   post_ = std::move(post);
   origin_ = std::move(origin);
+  is_own_ = std::move(is_own);
   ui_thread_ = std::this_thread::get_id();
+}
+
+bool BackendCore::is_own_address(std::string_view address) const {
+  return is_own_ ? is_own_(address) : server::is_under_origin(address, origin_);
+}
+
+std::optional<std::string> BackendCore::base_directory(std::string_view name) const {
+  // Each application folder and the system folder it lies in.
+  static constexpr std::pair<std::string_view, std::string_view> kAppFolders[] = {
+      {"appConfig", "config"}, {"appData", "data"}, {"appLocalData", "localData"}, {"appCache", "cache"}};
+  const std::string id(config().identifier);
+  for (const auto& [app_folder, system] : kAppFolders) {
+    if (name == app_folder) return primitives_.system_folder(system, std::span(&id, 1));
+  }
+  if (name == "appLog") {
+    const std::string below[] = {id, "logs"};
+    return primitives_.system_folder("cache", below);
+  }
+  return primitives_.system_folder(name == "resource" ? "executable" : name, {});
 }
 
 std::string BackendCore::start_address(std::string_view url) const {
@@ -29,12 +65,12 @@ std::string BackendCore::start_address(std::string_view url) const {
 }
 
 bool BackendCore::may_navigate(std::string_view address) const {
-  return primitives_.is_own_address(address) || address.starts_with("about:");
+  return is_own_address(address) || address.starts_with("about:");
 }
 
 void BackendCore::receive_bridge_message(const std::string& label, std::optional<std::string_view> page_address,
                                          const std::function<Result<bridge::Call>()>& decode, Reply reply) {
-  const OwnAddressRule is_own = [this](std::string_view address) { return primitives_.is_own_address(address); };
+  const OwnAddressRule is_own = [this](std::string_view address) { return is_own_address(address); };
   if (primitives_.window(label) == nullptr || !accepts_bridge_call(page_address, is_own)) {
     primitives_.note_refused_message(page_address, bridge::kRefusedText);
     reply(Error{std::string(bridge::kRefusedText)});

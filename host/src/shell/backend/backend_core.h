@@ -1,16 +1,19 @@
 // What every backend does alike once it has windows and a UI thread: the
-// worker pool, the event hub, the command context of a window's calls, the
-// built-ins that need a window (through its BackendWindow), the start
-// address and the navigation allow-list, bridge messages accepted, routed
-// and answered on the UI thread, and the end of the event loop with the last
-// window. A backend owns one BackendCore and supplies the native primitives
-// through BackendPrimitives.
+// order of a run, the worker pool, the event hub, the command context of a
+// window's calls, the built-ins that need a window (through its
+// BackendWindow), the named base directories, the start address, which
+// addresses are the application's own and the navigation allow-list, bridge
+// messages accepted, routed and answered on the UI thread, and the end of
+// the event loop with the last window. A backend owns one BackendCore and
+// supplies the native primitives through BackendPrimitives and the steps of
+// its run through RunSteps.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -21,10 +24,10 @@
 #include "shell/api/app.h"
 #include "shell/api/invoke.h"
 #include "shell/api/result.h"
-#include "shell/builtins/backend_window.h"
 #include "shell/backend/worker_pool.h"
 #include "shell/bridge/message.h"
 #include "shell/bridge/token.h"
+#include "shell/builtins/backend_window.h"
 #include "shell/builtins/builtins.h"
 #include "shell/builtins/event_hub.h"
 
@@ -52,9 +55,12 @@ class BackendCore final : public Runtime, public BuiltinHost {
     virtual std::vector<std::string> window_labels() = 0;
     // Runs `script` in the page of window `label`, if it still has one.
     virtual void run_script(const std::string& label, const std::string& script) = 0;
-    virtual std::optional<std::string> base_directory(std::string_view name) const = 0;
-    // True when `address` is of the origin the web views load.
-    virtual bool is_own_address(std::string_view address) const = 0;
+    // The system folder `name` ("home", "config", "data", "localData",
+    // "cache", "temp", "runtime", "executable", or one of the user's folders
+    // "desktop" ... "video") with the folders `below` it appended; nullopt
+    // when the system has none of that name.
+    virtual std::optional<std::string> system_folder(std::string_view name,
+                                                     std::span<const std::string> below) const = 0;
     // Lets go of the native window and web view of `label`, just destroyed;
     // afterwards window(label) is null.
     virtual void release_window(const std::string& label) = 0;
@@ -69,6 +75,26 @@ class BackendCore final : public Runtime, public BuiltinHost {
     }
   };
 
+  // The steps of a backend's App::Backend::run, which run() takes in this
+  // order. A step that fails after open ends the run through fail().
+  class RunSteps {
+   public:
+    virtual ~RunSteps() = default;
+    // Claims the UI thread, starts the core (start) and opens the window
+    // system.
+    virtual Status open(App& app) = 0;
+    // Each configured window to create at start, in order.
+    virtual Status create_window(const WindowConfig& window) = 0;
+    // After the last window, what must be ready before the setup hook runs.
+    virtual Status windows_created() { return {}; }
+    // The answer to a failure after open, once what it left is undone.
+    virtual Result<int> fail(const std::string& text) { return Error{text}; }
+    // The event loop, until quit(); answers the exit code.
+    virtual int loop() = 0;
+    // After the loop and RunEvent::exit: the UI thread's queue closes.
+    virtual void close() = 0;
+  };
+
   // Queues a closure on the UI thread from any thread; false once the event
   // loop has ended (the closure is dropped).
   using Post = std::function<bool(std::function<void()>)>;
@@ -78,9 +104,15 @@ class BackendCore final : public Runtime, public BuiltinHost {
   BackendCore(const BackendCore&) = delete;
   BackendCore& operator=(const BackendCore&) = delete;
 
+  // App::Backend::run: open, the windows, windows_created, the
+  // application's setup hook, RunEvent::ready, the loop, RunEvent::exit,
+  // close.
+  Result<int> run(App& app, const std::function<void(RunEvent)>& on_event, RunSteps& steps);
+
   // On the UI thread, before any call arrives. `origin`: the origin the web
-  // views load, as they see it.
-  void start(App& app, Post post, std::string origin);
+  // views load, as they see it. `is_own`: which addresses are of it, where
+  // that is more than the addresses under it (server::is_under_origin).
+  void start(App& app, Post post, std::string origin, OwnAddressRule is_own = {});
   // Joins the worker pool after each task's current step; call once the UI
   // queue is closed, so that late answers are refused there.
   void stop_workers() { pool_.reset(); }
@@ -90,6 +122,8 @@ class BackendCore final : public Runtime, public BuiltinHost {
   // The address a window's configured `url` starts at: itself when it is
   // absolute, else under the origin.
   std::string start_address(std::string_view url) const;
+  // True when `address` is of the origin the web views load.
+  bool is_own_address(std::string_view address) const;
   // The navigation allow-list: the own origin and about: pages.
   bool may_navigate(std::string_view address) const;
 
@@ -118,9 +152,9 @@ class BackendCore final : public Runtime, public BuiltinHost {
   const AppConfig& config() const override { return *app_->context().config; }
   EventHub& events() override { return events_; }
   void deliver(const std::string& window, std::uint64_t handler, const nlohmann::json& value) override;
-  std::optional<std::string> base_directory(std::string_view name) const override {
-    return primitives_.base_directory(name);
-  }
+  // The system folders by name, and the application's own folders: its
+  // identifier's folder below one of them.
+  std::optional<std::string> base_directory(std::string_view name) const override;
   CommandResult window_command(std::string_view command, const nlohmann::json& args,
                                const std::string& caller) override;
   CommandResult webview_command(std::string_view command, const nlohmann::json& args,
@@ -133,6 +167,7 @@ class BackendCore final : public Runtime, public BuiltinHost {
   BackendPrimitives& primitives_;
   const std::string token_;
   std::string origin_;
+  OwnAddressRule is_own_;
   App* app_ = nullptr;
   Post post_;
   std::thread::id ui_thread_;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,9 @@ class ReplySink {
   std::uint64_t next_ = 1;
 };
 
-class GtkBackend final : public App::Backend, public BackendCore::BackendPrimitives {
+class GtkBackend final : public App::Backend,
+                         public BackendCore::BackendPrimitives,
+                         public BackendCore::RunSteps {
  public:
   GtkBackend() : core_(*this), sink_(std::make_shared<ReplySink>()) {}
 
@@ -73,6 +76,11 @@ class GtkBackend final : public App::Backend, public BackendCore::BackendPrimiti
   }
 
   Result<int> run(App& app, const std::function<void(RunEvent)>& on_event) override {
+    return core_.run(app, on_event, *this);
+  }
+
+  // --- BackendCore::RunSteps ----------------------------------------------
+  Status open(App& app) override {
     platform::claim_ui_thread();
     config_ = app.context().config;
     resolve_ = &app.context().resolve;
@@ -90,18 +98,15 @@ class GtkBackend final : public App::Backend, public BackendCore::BackendPrimiti
     g_set_application_name(std::string(config_->product_name).c_str());
     if (!gtk_init_check(nullptr, nullptr)) return Error{"cannot open display"};
     gdk_set_program_class(id.c_str());
-    if (Status status = prepare_web_context(); !status) return Error{status.error()};
-    for (const WindowConfig& window : config_->windows) {
-      if (!window.create) continue;
-      if (Status status = create_window(window); !status) return Error{status.error()};
-    }
-    if (Status status = app.run_setup(); !status) return Error{status.error()};
-    on_event(RunEvent::ready);
+    return prepare_web_context();
+  }
+
+  int loop() override {
     gtk_main();
-    on_event(RunEvent::exit);
-    platform::end_ui_thread();
     return 0;
   }
+
+  void close() override { platform::end_ui_thread(); }
 
   // --- BackendCore::BackendPrimitives -------------------------------------
   BackendWindow* window(std::string_view label) override {
@@ -122,39 +127,32 @@ class GtkBackend final : public App::Backend, public BackendCore::BackendPrimiti
                                         nullptr);
   }
 
-  std::optional<std::string> base_directory(std::string_view name) const override {
-    const std::string id(config_->identifier);
-    auto join = [](const char* base, const std::string& tail) -> std::optional<std::string> {
+  std::optional<std::string> system_folder(std::string_view name, std::span<const std::string> below) const override {
+    auto join = [below](const char* base) -> std::optional<std::string> {
       if (base == nullptr) return std::nullopt;
-      return tail.empty() ? std::string(base) : std::string(base) + "/" + tail;
+      std::string path(base);
+      for (const std::string& part : below) path += "/" + part;
+      return path;
     };
-    if (name == "home") return join(g_get_home_dir(), "");
-    if (name == "config") return join(g_get_user_config_dir(), "");
-    if (name == "data" || name == "localData") return join(g_get_user_data_dir(), "");
-    if (name == "cache") return join(g_get_user_cache_dir(), "");
-    if (name == "temp") return join(g_get_tmp_dir(), "");
-    if (name == "runtime") return join(g_get_user_runtime_dir(), "");
-    if (name == "appConfig") return join(g_get_user_config_dir(), id);
-    if (name == "appData" || name == "appLocalData") return join(g_get_user_data_dir(), id);
-    if (name == "appCache") return join(g_get_user_cache_dir(), id);
-    if (name == "appLog") return join(g_get_user_cache_dir(), id + "/logs");
-    if (name == "resource" || name == "executable") {
+    if (name == "home") return join(g_get_home_dir());
+    if (name == "config") return join(g_get_user_config_dir());
+    if (name == "data" || name == "localData") return join(g_get_user_data_dir());
+    if (name == "cache") return join(g_get_user_cache_dir());
+    if (name == "temp") return join(g_get_tmp_dir());
+    if (name == "runtime") return join(g_get_user_runtime_dir());
+    if (name == "executable") {
       GCharPtr exe(g_file_read_link("/proc/self/exe", nullptr));
       if (exe.get() == nullptr) return std::nullopt;
       GCharPtr dir(g_path_get_dirname(exe.get()));
-      return std::string(dir.get());
+      return join(dir.get());
     }
     static const std::map<std::string_view, GUserDirectory> kSpecial = {
         {"desktop", G_USER_DIRECTORY_DESKTOP},   {"document", G_USER_DIRECTORY_DOCUMENTS},
         {"download", G_USER_DIRECTORY_DOWNLOAD}, {"audio", G_USER_DIRECTORY_MUSIC},
         {"picture", G_USER_DIRECTORY_PICTURES},  {"public", G_USER_DIRECTORY_PUBLIC_SHARE},
         {"template", G_USER_DIRECTORY_TEMPLATES}, {"video", G_USER_DIRECTORY_VIDEOS}};
-    if (const auto it = kSpecial.find(name); it != kSpecial.end()) return join(g_get_user_special_dir(it->second), "");
+    if (const auto it = kSpecial.find(name); it != kSpecial.end()) return join(g_get_user_special_dir(it->second));
     return std::nullopt;
-  }
-
-  bool is_own_address(std::string_view address) const override {
-    return server::is_under_origin(address, origin_);
   }
 
   void release_window(const std::string& label) override {
@@ -198,7 +196,7 @@ class GtkBackend final : public App::Backend, public BackendCore::BackendPrimiti
     return {};
   }
 
-  Status create_window(const WindowConfig& c) {
+  Status create_window(const WindowConfig& c) override {
     auto record = std::make_unique<WindowRecord>();
     record->label = c.label;
     record->config = &c;

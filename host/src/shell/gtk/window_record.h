@@ -6,30 +6,22 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include <atomic>
 #include <memory>
-#include <string>
 
-#include "shell/api/config.h"
-#include "shell/builtins/backend_window.h"
+#include "shell/backend/window_record_base.h"
 #include "shell/gtk/reader_keys.h"
 
 namespace lumaroc::shell::gtk {
 
-struct WindowRecord final : BackendWindow {
-  std::string label;
-  const WindowConfig* config = nullptr;
+struct WindowRecord final : WindowRecordBase {
   GtkWindow* window = nullptr;       // owned by GTK's toplevel list until destroyed
   WebKitWebView* web_view = nullptr;  // child of window
   std::unique_ptr<ReaderKeys> keys;  // find bar, print, history and reload keys
   GdkWindowState state = GdkWindowState(0);  // last reported by window-state-event
-  // The native handle for commands on other threads; null once destroyed.
-  std::shared_ptr<std::atomic<void*>> handle;
 
   bool is_open() const { return window != nullptr; }
 
   // --- BackendWindow, in physical pixels ---------------------------------
-  std::shared_ptr<std::atomic<void*>> shared_handle() override { return handle; }
   std::string title() override;
   bool prefers_dark_theme() override;
   double scale_factor() override;

@@ -1,7 +1,7 @@
 // The WebView2 backend: event loop, the configured windows with their web
 // views on a WebView2 environment, the private origin answered by the
 // application's resolver and the script bridge over web messages; the rest is
-// BackendCore's. Needs the WebView2 SDK (see host/win32/).
+// BackendCore's. Needs the WebView2 SDK (cmake/win32/webview2.cmake).
 #include "shell/win32/webview2_backend.h"
 
 #include <shlwapi.h>
@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,8 @@
 #include "shell/win32/known_folders.h"
 #include "shell/win32/native_window.h"
 #include "shell/win32/runtime_folder.h"
-#include "shell/win32/utf16.h"
 #include "shell/win32/ui_queue.h"
+#include "shell/win32/utf16.h"
 #include "shell/win32/win32_window.h"
 
 namespace lumaroc::shell {
@@ -77,17 +78,14 @@ class ComApartment {
 };
 
 // One window with its web view; the window half of the built-ins is
-// Win32Window's (hwnd, config, the framework's own fullscreen).
+// Win32Window's (hwnd, label, config, handle, the framework's own
+// fullscreen).
 struct WindowRecord final : Win32Window {
-  std::string label;
   ComPtr<ICoreWebView2Controller> controller;
   ComPtr<ICoreWebView2> webview;
   IconPtr icon;
-  // The native handle for commands on other threads; null once destroyed.
-  std::shared_ptr<std::atomic<void*>> handle;
 
   bool is_open() const { return hwnd != nullptr; }
-  std::shared_ptr<std::atomic<void*>> shared_handle() override { return handle; }
 
   // (a) the native window's fill, then (b) the web view's default
   // background; (b) only when (a) succeeded.
@@ -117,7 +115,9 @@ struct WindowRecord final : Win32Window {
   }
 };
 
-class WebView2Backend final : public App::Backend, public BackendCore::BackendPrimitives {
+class WebView2Backend final : public App::Backend,
+                              public BackendCore::BackendPrimitives,
+                              public BackendCore::RunSteps {
  public:
   explicit WebView2Backend(EnvironmentFactory create_environment)
       : core_(*this), create_environment_(std::move(create_environment)) {}
@@ -129,6 +129,11 @@ class WebView2Backend final : public App::Backend, public BackendCore::BackendPr
   }
 
   Result<int> run(App& app, const std::function<void(RunEvent)>& on_event) override {
+    return core_.run(app, on_event, *this);
+  }
+
+  // --- BackendCore::RunSteps ----------------------------------------------
+  Status open(App& app) override {
     config_ = app.context().config;
     resolve_ = &app.context().resolve;
     // The Windows web view loads the private origin in its http form.
@@ -138,21 +143,16 @@ class WebView2Backend final : public App::Backend, public BackendCore::BackendPr
     if (auto folder = fixed_runtime_folder(kShippedInstall, executable_path())) {
       SetEnvironmentVariableW(kBrowserFolderVariable, folder->c_str());
     }
-
-    for (const WindowConfig& window : config_->windows) {
-      if (!window.create) continue;
-      if (Status status = create_window(window); !status) return fail(status.error());
-    }
-    if (Status status = create_web_views(); !status) return fail(status.error());
-    if (Status status = pump_until_web_views_ready(); !status) return fail(status.error());
-
-    if (Status status = app.run_setup(); !status) return fail(status.error());
-    on_event(RunEvent::ready);
-    const int code = pump_until_quit();
-    on_event(RunEvent::exit);
-    queue_->close();
-    return code;
+    return {};
   }
+
+  Status windows_created() override {
+    if (Status status = create_web_views(); !status) return status;
+    return pump_until_web_views_ready();
+  }
+
+  int loop() override { return pump_until_quit(); }
+  void close() override { queue_->close(); }
 
   // --- BackendCore::BackendPrimitives -------------------------------------
   BackendWindow* window(std::string_view label) override { return windows_.find(label); }
@@ -164,13 +164,8 @@ class WebView2Backend final : public App::Backend, public BackendCore::BackendPr
     record->webview->ExecuteScript(widen(script).c_str(), nullptr);
   }
 
-  std::optional<std::string> base_directory(std::string_view name) const override {
-    return win32::base_directory(name, config_->identifier);
-  }
-
-  bool is_own_address(std::string_view address) const override {
-    if (origin_ == server::kHttpOrigin) return is_private_address(address);
-    return server::is_under_origin(address, origin_);
+  std::optional<std::string> system_folder(std::string_view name, std::span<const std::string> below) const override {
+    return win32::system_folder(name, below);
   }
 
   void release_window(const std::string& label) override {
@@ -198,8 +193,13 @@ class WebView2Backend final : public App::Backend, public BackendCore::BackendPr
     SetWindowLongPtrW(message_window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     queue_ = std::make_shared<UiQueue>(message_window_);
     std::shared_ptr<UiQueue> queue = queue_;
+    // The http form of the private origin is matched as WebView2 reports
+    // addresses: scheme and host case-blind, the origin alone included.
+    OwnAddressRule is_own;
+    if (origin_ == server::kHttpOrigin) is_own = [](std::string_view address) { return is_private_address(address); };
     core_.start(
-        app, [queue](std::function<void()> closure) { return queue->post(std::move(closure)); }, origin_);
+        app, [queue](std::function<void()> closure) { return queue->post(std::move(closure)); }, origin_,
+        std::move(is_own));
     return {};
   }
 
@@ -225,7 +225,7 @@ class WebView2Backend final : public App::Backend, public BackendCore::BackendPr
     }
   }
 
-  Result<int> fail(const std::string& text) {
+  Result<int> fail(const std::string& text) override {
     for (const auto& w : windows_) {
       if (w->controller) w->controller->Close();
       if (w->hwnd != nullptr) {
@@ -244,7 +244,7 @@ class WebView2Backend final : public App::Backend, public BackendCore::BackendPr
     return nullptr;
   }
 
-  Status create_window(const WindowConfig& c) {
+  Status create_window(const WindowConfig& c) override {
     auto record = std::make_unique<WindowRecord>();
     record->label = c.label;
     record->config = &c;
@@ -411,7 +411,7 @@ class WebView2Backend final : public App::Backend, public BackendCore::BackendPr
     ContentAnswer answer;
     if (auto scheme_form = to_scheme_form(address); scheme_form && origin_ == server::kHttpOrigin) {
       answer = (*resolve_)(*scheme_form);
-    } else if (is_own_address(address) || address.starts_with("data:") || address.starts_with("blob:")) {
+    } else if (core_.is_own_address(address) || address.starts_with("data:") || address.starts_with("blob:")) {
       return S_OK;  // the development server, or a page-made address: loaded as usual
     } else {
       answer.status = 403;

@@ -25,22 +25,20 @@ std::optional<std::filesystem::path> executable_path() {
   }
 }
 
-std::optional<std::string> base_directory(std::string_view name, std::string_view identifier) {
+std::optional<std::string> system_folder(std::string_view name, std::span<const std::string> below) {
   namespace fs = std::filesystem;
-  auto folder = [](REFKNOWNFOLDERID id, std::wstring_view tail = {}) -> std::optional<std::string> {
-    auto base = known_folder(id);
-    if (!base) return std::nullopt;
-    fs::path p(*base);
-    if (!tail.empty()) p /= tail;
+  auto with_below = [below](fs::path p) {
+    for (const std::string& part : below) p /= widen(part);
     return narrow(p.wstring());
   };
-  const std::wstring id = widen(identifier);
+  auto folder = [&with_below](REFKNOWNFOLDERID id) -> std::optional<std::string> {
+    auto base = known_folder(id);
+    if (!base) return std::nullopt;
+    return with_below(fs::path(*base));
+  };
   if (name == "home") return folder(FOLDERID_Profile);
   if (name == "config" || name == "data") return folder(FOLDERID_RoamingAppData);
   if (name == "localData" || name == "cache") return folder(FOLDERID_LocalAppData);
-  if (name == "appConfig" || name == "appData") return folder(FOLDERID_RoamingAppData, id);
-  if (name == "appLocalData" || name == "appCache") return folder(FOLDERID_LocalAppData, id);
-  if (name == "appLog") return folder(FOLDERID_LocalAppData, (fs::path(id) / L"logs").wstring());
   if (name == "desktop") return folder(FOLDERID_Desktop);
   if (name == "document") return folder(FOLDERID_Documents);
   if (name == "download") return folder(FOLDERID_Downloads);
@@ -53,12 +51,12 @@ std::optional<std::string> base_directory(std::string_view name, std::string_vie
     wchar_t buffer[MAX_PATH + 1];
     const DWORD n = GetTempPathW(MAX_PATH + 1, buffer);
     if (n == 0) return std::nullopt;
-    return narrow(fs::path(std::wstring(buffer, n)).parent_path().wstring());
+    return with_below(fs::path(std::wstring(buffer, n)).parent_path());
   }
-  if (name == "resource" || name == "executable") {
+  if (name == "executable") {
     const auto executable = executable_path();
     if (!executable) return std::nullopt;
-    return narrow(executable->parent_path().wstring());
+    return with_below(executable->parent_path());
   }
   return std::nullopt;
 }

@@ -1,5 +1,5 @@
 // The user's known folders on Windows, the executable's own path, and the
-// named base directories of the path built-ins over them.
+// system folders of the path built-ins over them.
 #pragma once
 
 #include <windows.h>
@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,9 @@ std::optional<std::wstring> known_folder(REFKNOWNFOLDERID id);
 // cannot tell.
 std::optional<std::filesystem::path> executable_path();
 
-// A named base directory ("home", "appData", ...), as UTF-8.
-std::optional<std::string> base_directory(std::string_view name, std::string_view identifier);
+// A system folder by its name ("home", "config", ...; see
+// BackendCore::BackendPrimitives::system_folder) with the folders `below`
+// it appended, as UTF-8.
+std::optional<std::string> system_folder(std::string_view name, std::span<const std::string> below);
 
 }  // namespace lumaroc::shell::win32

@@ -6,8 +6,7 @@
 
 #include <windows.h>
 
-#include "shell/api/config.h"
-#include "shell/builtins/backend_window.h"
+#include "shell/backend/window_record_base.h"
 
 namespace lumaroc::shell::win32 {
 
@@ -20,10 +19,9 @@ struct FullscreenRecord {
   WINDOWPLACEMENT placement{};
 };
 
-class Win32Window : public BackendWindow {
+class Win32Window : public WindowRecordBase {
  public:
   HWND hwnd = nullptr;
-  const WindowConfig* config = nullptr;
   FullscreenRecord fullscreen;
 
   std::string title() override;

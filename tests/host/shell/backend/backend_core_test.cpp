@@ -66,8 +66,13 @@ class FakePrimitives final : public BackendCore::BackendPrimitives {
     return labels;
   }
   void run_script(const std::string&, const std::string&) override {}
-  std::optional<std::string> base_directory(std::string_view) const override { return std::nullopt; }
-  bool is_own_address(std::string_view address) const override { return is_own(address); }
+  // "/NAME/BELOW..." for the folders a system has; none of "runtime".
+  std::optional<std::string> system_folder(std::string_view name, std::span<const std::string> below) const override {
+    if (name == "runtime") return std::nullopt;
+    std::string path = "/" + std::string(name);
+    for (const std::string& part : below) path += "/" + part;
+    return path;
+  }
   void release_window(const std::string& label) override {
     released.push_back(label);
     open.erase(label);
@@ -208,6 +213,94 @@ TEST(BackendCore, NavigationAllowList) {
       {"", false},
   };
   for (const auto& [address, allowed] : navigations) EXPECT_EQ(f.core.may_navigate(address), allowed) << address;
+}
+
+TEST(BackendCore, BaseDirectoriesAreSystemFoldersOrTheApplicationsFolderBelowOne) {
+  Fixture f;
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"home", "/home"},
+      {"cache", "/cache"},
+      {"resource", "/executable"},
+      {"executable", "/executable"},
+      {"appConfig", "/config/com.lumaroc.test"},
+      {"appData", "/data/com.lumaroc.test"},
+      {"appLocalData", "/localData/com.lumaroc.test"},
+      {"appCache", "/cache/com.lumaroc.test"},
+      {"appLog", "/cache/com.lumaroc.test/logs"},
+      {"runtime", std::nullopt},  // the system has none
+  };
+  for (const auto& [name, path] : cases) EXPECT_EQ(f.core.base_directory(name), path) << name;
+}
+
+TEST(BackendCore, ABackendsOwnAddressRuleReplacesTheAddressesUnderTheOrigin) {
+  Fixture f;
+  EXPECT_FALSE(f.core.is_own_address("lumaroc://localhost"));
+  f.core.start(*f.app, [](std::function<void()>) { return true; }, std::string(server::kSchemeOrigin),
+               [](std::string_view address) { return address == "lumaroc://localhost"; });
+  EXPECT_TRUE(f.core.is_own_address("lumaroc://localhost"));
+  EXPECT_FALSE(f.core.may_navigate("lumaroc://localhost/zh/"));
+}
+
+// Records the steps of a run; `failing` names the step that fails.
+class RecordingSteps final : public BackendCore::RunSteps {
+ public:
+  RecordingSteps(BackendCore& core, std::string failing) : core_(core), failing_(std::move(failing)) {}
+  Status open(App& app) override {
+    core_.start(app, [](std::function<void()>) { return true; }, std::string(server::kSchemeOrigin));
+    return step("open");
+  }
+  Status create_window(const WindowConfig& window) override { return step("window " + std::string(window.label)); }
+  Status windows_created() override { return step("windows created"); }
+  Result<int> fail(const std::string& text) override {
+    steps.push_back("fail: " + text);
+    return Error{text};
+  }
+  int loop() override {
+    steps.push_back("loop");
+    return 7;
+  }
+  void close() override { steps.push_back("close"); }
+
+  std::vector<std::string> steps;
+
+ private:
+  Status step(const std::string& name) {
+    steps.push_back(name);
+    if (name == failing_) return Error{name + " failed"};
+    return {};
+  }
+  BackendCore& core_;
+  std::string failing_;
+};
+
+TEST(BackendCore, RunsTheBackendsStepsInOrderAndEndsAFailureThroughFail) {
+  using Steps = std::vector<std::string>;
+  const std::pair<std::string, Steps> cases[] = {
+      {"", {"open", "window main", "windows created", "setup", "ready", "loop", "exit", "close"}},
+      {"open", {"open"}},  // nothing to undo yet
+      {"window main", {"open", "window main", "fail: window main failed"}},
+      {"windows created", {"open", "window main", "windows created", "fail: windows created failed"}},
+  };
+  for (const auto& [failing, expected] : cases) {
+    Fixture f;
+    RecordingSteps steps(f.core, failing);
+    Builder builder;
+    builder.setup([&steps](App&) -> Status {
+      steps.steps.push_back("setup");
+      return {};
+    });
+    auto built = builder.build({&config(), &acl::compiled_grant(), [](std::string_view) { return ContentAnswer{}; }});
+    ASSERT_TRUE(built.ok()) << built.error();
+    const Result<int> code = f.core.run(*built.value(), [&steps](RunEvent event) {
+      if (event == RunEvent::ready) steps.steps.push_back("ready");
+      if (event == RunEvent::exit) steps.steps.push_back("exit");
+    }, steps);
+    EXPECT_EQ(steps.steps, expected) << failing;
+    EXPECT_EQ(code.ok(), failing.empty()) << failing;
+    if (code.ok()) {
+      EXPECT_EQ(code.value(), 7);
+    }
+  }
 }
 
 // The windows a "tick" event reaches.

@@ -8,8 +8,8 @@
 
 #include "shell/acl/acl.h"
 #include "shell/api/command_args.h"
-#include "shell/backend/window_context.h"
 #include "shell/backend/route.h"
+#include "shell/backend/window_context.h"
 #include "support/fake_host.h"
 
 namespace lumaroc::shell {

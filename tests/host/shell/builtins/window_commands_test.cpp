@@ -55,8 +55,9 @@ class FakePrimitives final : public BackendCore::BackendPrimitives {
   }
   std::vector<std::string> window_labels() override { return {"main", "second"}; }
   void run_script(const std::string&, const std::string&) override {}
-  std::optional<std::string> base_directory(std::string_view) const override { return std::nullopt; }
-  bool is_own_address(std::string_view) const override { return true; }
+  std::optional<std::string> system_folder(std::string_view, std::span<const std::string>) const override {
+    return std::nullopt;
+  }
   void release_window(const std::string&) override {}
   void quit() override {}
 
