@@ -1,8 +1,8 @@
 # The content pipeline: the site stage fills public/ (the site generator, then
 # the search indexer, when they exist) and touches a stamp; the packer turns
 # public/ into the bundle data that the reader and the development server
-# link. A site stage is registered by site/ through the variables
-# LUMAROC_SITE_STAMP (its output stamp) and nothing else.
+# link. A site stage is the target lumaroc_site of site/, whose property
+# LUMAROC_STAMP names its output stamp.
 
 set(_bundle_cpp "${LUMAROC_GENERATED_DIR}/bundle_data.cpp")
 
@@ -15,8 +15,8 @@ function(lumaroc_bundle_without_debug_info target)
     target_compile_options(${target} PRIVATE -g0)
   endif()
 endfunction()
-if(DEFINED LUMAROC_SITE_STAMP)
-  set(_bundle_depends "${LUMAROC_SITE_STAMP}")
+if(TARGET lumaroc_site)
+  get_target_property(_bundle_depends lumaroc_site LUMAROC_STAMP)
 elseif(NOT EXISTS "${LUMAROC_PUBLIC_DIR}")
   # No site stage and no site output: serve the small test site.
   message(STATUS "No site generator and no ${LUMAROC_PUBLIC_DIR}: bundling the test fixture site")
