@@ -5,7 +5,7 @@
 # real reader) plus the 80 ms the answer waits after it by design, on a real
 # window under Xvfb with openbox; ROUNDS round trips (20 by default).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 rounds=${ROUNDS:-20}
-tests/support/run_under_x.sh build/bench/fullscreen-roundtrip "$rounds" 2>/dev/null
-python3 bench/fullscreen_reader.py build/host/src/lumaroc "$rounds"
+harness/run_under_x.sh build/bench/fullscreen-roundtrip "$rounds" 2>/dev/null
+python3 bench/host/fullscreen_reader.py build/host/src/lumaroc "$rounds"

@@ -1,7 +1,7 @@
 """What the screen shows while the real reader switches into and out of
 fullscreen through the page's own client (prewarm, mask, toggle), watched
-frame by frame by bench/frame_sampler.cpp on Xvfb with openbox, the desktop
-painted a colour the site never uses.
+frame by frame by bench/host/frame_sampler.cpp on Xvfb with openbox, the
+desktop painted a colour the site never uses.
 
 usage: fullscreen_frames.py PATH/TO/frame-sampler PATH/TO/lumaroc [SWITCHES]"""
 
@@ -10,7 +10,7 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "support"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness"))
 import harness  # noqa: E402
 
 DESKTOP = "ff00ff"

@@ -5,10 +5,10 @@
 # where the page colour belongs. A benchmark: the figures are sampled, not
 # asserted. usage: fullscreen_frames.sh [READER] [SWITCHES]   (SWITCHES: ROUNDS, 25 by default)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 reader=${1:-build/host/src/lumaroc}
 if [ ! -x build/bench/frame-sampler ] || [ ! -x "$reader" ]; then
   echo "fullscreen_frames: build frame-sampler and lumaroc first" >&2
   exit 1
 fi
-python3 bench/fullscreen_frames.py build/bench/frame-sampler "$reader" "${2:-${ROUNDS:-25}}"
+python3 bench/host/fullscreen_frames.py build/bench/frame-sampler "$reader" "${2:-${ROUNDS:-25}}"

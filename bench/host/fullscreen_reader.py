@@ -12,7 +12,7 @@ import os
 import statistics
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "support"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness"))
 import harness  # noqa: E402
 
 DESIGNED_SETTLE_MS = 80.0  # the wait after the window has changed that every answer includes by design

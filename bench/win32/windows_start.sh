@@ -6,7 +6,7 @@
 # Both run on one kept-alive wineserver on an Xvfb screen; medians of ROUNDS
 # runs (15 by default).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
 runs=${ROUNDS:-15}
 
@@ -22,7 +22,7 @@ export LUMAROC_X_SCREEN=1920x1080x24
 # Without address-space randomisation, as in the Wine tests: now and then a
 # randomised mapping sits where Wine maps its shared user data, and a Wine
 # program does not start at all.
-setarch "$(uname -m)" -R "$root/tests/support/run_under_x.sh" bash -c '
+setarch "$(uname -m)" -R "$root/harness/run_under_x.sh" bash -c '
   runs=$1 reader=$2 baseline=$3
   wineserver -p  # one server for every run, so that its start is counted in none
   trap "wineserver -k" EXIT
