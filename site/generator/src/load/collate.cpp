@@ -1,5 +1,5 @@
 // ICU collation of taxonomy terms; see collate.h.
-#include "collate.h"
+#include "load/collate.h"
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>

@@ -1,8 +1,8 @@
 // Loading and checking the data files below site/data; see data_files.h.
-#include "data_files.h"
+#include "load/data_files.h"
 
-#include "source_file.h"
-#include "text.h"
+#include "load/source_file.h"
+#include "text/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -12,7 +12,7 @@ namespace {
 
 std::size_t code_points(std::string_view s) {
   std::size_t n = 0;
-  for (std::size_t i = 0; i < s.size(); ++n) next_code_point(s, i);
+  for (std::size_t i = 0; i < s.size(); ++n) text::next_code_point(s, i);
   return n;
 }
 

@@ -1,13 +1,14 @@
 // Loading the site sources into one site model; see load.h.
-#include "load.h"
+#include "load/load.h"
 
 #include <algorithm>
 #include <map>
 
-#include "data_files.h"
-#include "provenance.h"
-#include "source_file.h"
-#include "taxonomies.h"
+#include "load/data_files.h"
+#include "load/monograph.h"
+#include "load/provenance.h"
+#include "load/source_file.h"
+#include "load/taxonomies.h"
 
 namespace fs = std::filesystem;
 
@@ -57,6 +58,8 @@ Assets load_assets(const LoadOptions& o) {
     a.search_start += read_inline(p);
   }
   a.math_render = read_inline(assets / "inline" / "math-render.js");
+  for (const char* name : {"moon.svg", "sun.svg", "chevrons-up.svg", "chevron-right.svg", "magnifier.svg"})
+    a.icons[name] = read_inline(assets / "icons" / name);
   const auto stat = o.site_dir / "static";
   std::error_code ec;
   if (fs::is_directory(stat, ec)) {

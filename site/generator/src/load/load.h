@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model.h"
+#include "model/model.h"
 
 namespace lumaroc::site {
 
@@ -21,11 +21,5 @@ struct LoadResult {
 };
 
 LoadResult load_site(const LoadOptions& options);
-
-// Parses and validates one monograph file's text against the sections and
-// the language; appends errors. Exposed for tests.
-std::optional<Monograph> parse_monograph(const std::string& file, const std::string& text, const Settings& settings,
-                                         const Language& lang, const std::vector<Section>& sections,
-                                         std::vector<std::string>& errors);
 
 }  // namespace lumaroc::site

@@ -1,14 +1,15 @@
 // Parsing and validating one monograph source: its TOML head, tags, pinyin
-// line and slug, and the body the pages derive from it; see load.h.
+// line and slug, and the body the pages derive from it; see monograph.h.
+#include "load/monograph.h"
+
 #include <algorithm>
 #include <cctype>
 #include <limits>
 
-#include "body_rules.h"
-#include "load.h"
-#include "markdown.h"
-#include "source_file.h"
-#include "text.h"
+#include "load/source_file.h"
+#include "markdown/body_rules.h"
+#include "markdown/markdown.h"
+#include "text/words.h"
 
 namespace lumaroc::site {
 
@@ -186,7 +187,7 @@ void render_monograph_body(Monograph& m, const std::vector<std::string_view>& li
                            const Language& lang, std::vector<std::string>& errors) {
   std::string body;
   for (std::size_t i = close + 1; i < lines.size(); ++i) body.append(lines[i]).append("\n");
-  m.source = body;
+  m.markdown = body;
   auto r = render_body(body, BodyNotes{lang.label("table_in_print")});
   // Body line 1 is the line after the head's closing "+++".
   const int body_offset = static_cast<int>(close) + 1;

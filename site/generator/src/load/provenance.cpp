@@ -1,10 +1,10 @@
 // Loading and validating the provenance record; see provenance.h.
-#include "provenance.h"
+#include "load/provenance.h"
 
 #include <algorithm>
 #include <set>
 
-#include "source_file.h"
+#include "load/source_file.h"
 
 namespace lumaroc::site {
 
@@ -21,7 +21,7 @@ const std::vector<std::string>& provenance_editions() {
   return editions;
 }
 
-bool checked_whole(const SectionCheck& c) { return c.edition == kWholeTextEdition && c.source == kWholeText; }
+bool checked_whole(const SectionCheck& c) { return c.edition == kWholeTextEdition && c.copy == kWholeText; }
 
 namespace {
 
@@ -40,7 +40,7 @@ std::optional<SectionCheck> parse_check(const std::string& section, const std::s
   SectionCheck c{{}, value.substr(0, space), value.substr(space + 1)};
   const auto& editions = provenance_editions();
   if (std::find(editions.begin(), editions.end(), c.edition) == editions.end()) return std::nullopt;
-  if (c.source.empty() || c.source.find_first_of(" \t") != std::string::npos) return std::nullopt;
+  if (c.copy.empty() || c.copy.find_first_of(" \t") != std::string::npos) return std::nullopt;
   return c;
 }
 
@@ -89,7 +89,7 @@ void read_entry(const toml::table& entry, const std::string& file, Monograph& m,
                        joined(provenance_editions()) + "), one space and a source label, as in \"2025 K25-whole\"");
       continue;
     }
-    if (check->source == kWholeText && check->edition != kWholeTextEdition) {
+    if (check->copy == kWholeText && check->edition != kWholeTextEdition) {
       errors.push_back(at + "section '" + name + "': " + kWholeText + " is the whole " + kWholeTextEdition +
                        " text, so its edition is " + kWholeTextEdition);
       continue;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model.h"
+#include "model/model.h"
 
 namespace lumaroc::site {
 
@@ -45,10 +45,5 @@ void check_provenance(const std::string& file, const std::string& text, std::vec
 // The same for the record's file; an unreadable file is one error.
 void load_provenance(const std::filesystem::path& file, std::vector<LanguageSite>& languages,
                      std::vector<std::string>& errors);
-
-// The record as a text table, one row per monograph and section (language,
-// order-number and text order), followed by summary counts and, last, for
-// each monograph the sections not checked against the whole 2025 text.
-std::string provenance_table(const Site& site);
 
 }  // namespace lumaroc::site

@@ -1,5 +1,5 @@
 // Reading source files; see source_file.h.
-#include "source_file.h"
+#include "load/source_file.h"
 
 #include <fstream>
 #include <sstream>

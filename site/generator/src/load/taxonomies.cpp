@@ -1,10 +1,10 @@
 // The taxonomies of a language tree: tags, categories and series, each
 // term with its monographs, terms in the language's collation order.
-#include "taxonomies.h"
+#include "load/taxonomies.h"
 
 #include <map>
 
-#include "collate.h"
+#include "load/collate.h"
 
 namespace lumaroc::site {
 

@@ -1,10 +1,10 @@
 // Rules of a monograph body across its blocks; see body_rules.h.
-#include "body_rules.h"
+#include "markdown/body_rules.h"
 
 #include <optional>
 
-#include "html.h"
-#include "text.h"
+#include "text/html.h"
+#include "text/words.h"
 
 namespace lumaroc::site {
 

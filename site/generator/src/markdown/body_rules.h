@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "markdown.h"
+#include "markdown/markdown.h"
 
 namespace lumaroc::site {
 

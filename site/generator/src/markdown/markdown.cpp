@@ -1,5 +1,5 @@
 // Monograph bodies through md4c; see markdown.h.
-#include "markdown.h"
+#include "markdown/markdown.h"
 
 #include <md4c-html.h>
 #include <md4c.h>
@@ -7,9 +7,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "body_rules.h"
-#include "html.h"
-#include "text.h"
+#include "markdown/body_rules.h"
+#include "text/html.h"
+#include "text/plain_text.h"
+#include "text/words.h"
 
 namespace lumaroc::site {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model.h"
+#include "model/model.h"
 
 namespace lumaroc::site {
 

@@ -1,5 +1,5 @@
 // Date forms; see dates.h.
-#include "dates.h"
+#include "model/dates.h"
 
 #include <cstdio>
 #include <cstdlib>

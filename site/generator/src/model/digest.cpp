@@ -1,5 +1,5 @@
 // SHA-256 and Base64 through OpenSSL; see digest.h.
-#include "digest.h"
+#include "model/digest.h"
 
 #include <openssl/evp.h>
 #include <openssl/sha.h>

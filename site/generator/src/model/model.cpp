@@ -1,5 +1,5 @@
 // Lookups on the site model that loading and rendering share.
-#include "model.h"
+#include "model/model.h"
 
 namespace lumaroc::site {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "dates.h"
-#include "digest.h"
+#include "model/dates.h"
+#include "model/digest.h"
 
 namespace lumaroc::site {
 
@@ -62,7 +62,7 @@ struct Heading {
 struct SectionCheck {
   std::string section;  // "性状", "鉴别", ...
   std::string edition;  // "2020", "2010+", "undated", ...; empty when unchecked
-  std::string source;   // "T2010", a host name, ...
+  std::string copy;     // "T2010", a host name, ...
 };
 
 struct Monograph {
@@ -78,7 +78,7 @@ struct Monograph {
   std::vector<std::string> tags;
   std::string category;
   std::string series;
-  std::string source;  // the Markdown body
+  std::string markdown;  // the body
 
   // Derived.
   std::string body_html;  // with heading identifiers and anchors
@@ -120,6 +120,7 @@ struct Assets {
   std::map<std::string, std::string> inline_scripts;  // file name -> text
   std::string search_start;
   std::string math_render;
+  std::map<std::string, std::string> icons;  // file name -> SVG markup
   std::vector<std::pair<std::string, std::string>> static_files;  // relative path, source path
 };
 

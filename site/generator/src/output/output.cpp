@@ -1,5 +1,5 @@
 // Writing the generated tree; see output.h.
-#include "output.h"
+#include "output/output.h"
 
 #include <fstream>
 #include <system_error>

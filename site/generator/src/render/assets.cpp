@@ -1,8 +1,8 @@
 // Publishes the fingerprinted assets and the static files.
+#include "render/assets.h"
+
 #include <fstream>
 #include <sstream>
-
-#include "render.h"
 
 namespace lumaroc::site {
 

@@ -1,12 +1,16 @@
 // RSS feeds, sitemaps, the robots file and the JSON page indexes.
+#include "render/feeds.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <optional>
 
-#include "html.h"
-#include "render.h"
-#include "text.h"
+#include "render/pages.h"
+#include "render/urls.h"
+#include "text/html.h"
+#include "text/links.h"
+#include "text/plain_text.h"
 
 namespace lumaroc::site {
 

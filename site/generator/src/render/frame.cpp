@@ -1,31 +1,16 @@
 // The frame of every page: the head (metas, links, scripts, structured
 // data), the header with the menu, the footer and the closing scripts.
-#include "html.h"
-#include "page.h"
-#include "page_parts.h"
-#include "render.h"
-#include "text.h"
+#include "render/frame.h"
+
+#include "render/assets.h"
+#include "render/shared_parts.h"
+#include "render/urls.h"
+#include "text/html.h"
+#include "text/links.h"
 
 namespace lumaroc::site {
 
 namespace {
-
-const char* kMoon =
-    "<svg class=\"moon\" xmlns=\"http://www.w3.org/2000/svg\" width=\"17\" height=\"17\" viewBox=\"0 0 24 24\" "
-    "fill=\"none\" stroke=\"currentColor\" stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\">"
-    "<path d=\"M21 12.79A9 9 0 1 1 11.21 3 7 7 0 0 0 21 12.79z\"></path></svg>";
-const char* kSun =
-    "<svg class=\"sun\" xmlns=\"http://www.w3.org/2000/svg\" width=\"17\" height=\"17\" viewBox=\"0 0 24 24\" "
-    "fill=\"none\" stroke=\"currentColor\" stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\">"
-    "<circle cx=\"12\" cy=\"12\" r=\"5\"></circle><line x1=\"12\" y1=\"1\" x2=\"12\" y2=\"3\"></line>"
-    "<line x1=\"12\" y1=\"21\" x2=\"12\" y2=\"23\"></line><line x1=\"4.22\" y1=\"4.22\" x2=\"5.64\" y2=\"5.64\"></line>"
-    "<line x1=\"18.36\" y1=\"18.36\" x2=\"19.78\" y2=\"19.78\"></line><line x1=\"1\" y1=\"12\" x2=\"3\" y2=\"12\"></line>"
-    "<line x1=\"21\" y1=\"12\" x2=\"23\" y2=\"12\"></line><line x1=\"4.22\" y1=\"19.78\" x2=\"5.64\" y2=\"18.36\"></line>"
-    "<line x1=\"18.36\" y1=\"5.64\" x2=\"19.78\" y2=\"4.22\"></line></svg>";
-const char* kChevronsUp =
-    "<svg class=\"feather feather-chevrons-up\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\" "
-    "fill=\"none\" stroke=\"currentColor\" stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\">"
-    "<polyline points=\"17 11 12 6 7 11\"></polyline><polyline points=\"17 18 12 13 7 18\"></polyline></svg>";
 
 class Frame {
  public:
@@ -45,7 +30,7 @@ class Frame {
     h.open("main", {{"class", "main"}}).nl().raw(p_.main).close("main").nl();
     h.raw("<footer class=\"footer\"></footer>\n");
     h.open("a", {{"href", "#top"}, {"aria-label", "go to top"}, {"title", "Go to Top (Alt + G)"}, {"class", "top-link hidden"},
-                 {"id", "top-link"}, {"accesskey", "g"}}).raw(kChevronsUp).close("a").nl();
+                 {"id", "top-link"}, {"accesskey", "g"}}).raw(site_.assets.icons.at("chevrons-up.svg")).close("a").nl();
     h.open("script", {{"src", "/js/shell-fullscreen.js"}, flag("defer")}).close("script").nl();
     const auto& scripts = site_.assets.inline_scripts;
     inline_script(h, scripts.at("menu-anchor.js"));
@@ -205,7 +190,7 @@ class Frame {
     h.open("div", {{"class", "logo-switches"}}).nl();
     h.open("button", {{"id", "theme-toggle"}, {"class", "theme-toggle"}, {"accesskey", "t"}, {"title", "(Alt + T)"},
                       {"aria-label", "Toggle theme"}});
-    h.raw(kMoon).raw(kSun).close("button").nl();
+    h.raw(site_.assets.icons.at("moon.svg")).raw(site_.assets.icons.at("sun.svg")).close("button").nl();
     h.element("span", {{"class", "nav-sep"}}, "|").nl();
     h.open("ul", {{"class", "lang-menu"}}).open("li");
     h.element("a", {{"href", encode_link(home_url(other.code))}, {"title", other.name}, {"aria-label", other.name}},

@@ -1,4 +1,5 @@
-// One HTML page as a page kind describes it and the frame writes it out.
+// One HTML page as a page kind describes it and the frame (frame.h) writes
+// it out.
 #pragma once
 
 #include <optional>
@@ -6,8 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "model.h"
-#include "output.h"
+#include "model/model.h"
 
 namespace lumaroc::site {
 
@@ -41,11 +41,5 @@ inline Page page_at(PageKind kind, const std::string& url) {
   p.path = url.substr(1) + "index.html";
   return p;
 }
-
-// Writes the page in its frame (head, header, footer, scripts) to its path.
-void emit(const Site& site, OutputTree& out, const LanguageSite& ls, const Page& p);
-
-// Writes a body-less page at `path` that sends the browser to `target`.
-void emit_alias(OutputTree& out, const std::string& path, const std::string& target, const std::string& lang);
 
 }  // namespace lumaroc::site

@@ -1,6 +1,6 @@
 // Page window; see pager.h. Shows page 1, the last page and every page
 // within two of the current one; each gap becomes one ellipsis.
-#include "pager.h"
+#include "render/pager.h"
 
 namespace lumaroc::site {
 

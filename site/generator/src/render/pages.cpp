@@ -4,12 +4,19 @@
 #include <algorithm>
 #include <optional>
 
-#include "html.h"
-#include "page.h"
-#include "page_parts.h"
-#include "render.h"
-#include "structured_data.h"
-#include "text.h"
+#include "render/pages.h"
+
+#include "render/frame.h"
+#include "render/lists.h"
+#include "render/page.h"
+#include "render/shared_parts.h"
+#include "render/structured_data.h"
+#include "render/urls.h"
+#include "text/html.h"
+#include "text/links.h"
+#include "text/plain_text.h"
+#include "text/utf8.h"
+#include "text/words.h"
 
 namespace lumaroc::site {
 
@@ -26,11 +33,6 @@ std::string instructions_html(const Language& L) {
 
 namespace {
 
-const char* kMagnifier =
-    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"28\" height=\"28\" viewBox=\"0 0 24 24\" fill=\"none\" "
-    "stroke=\"currentColor\" stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\">"
-    "<circle cx=\"11\" cy=\"11\" r=\"8\"></circle><line x1=\"21\" y1=\"21\" x2=\"16.65\" y2=\"16.65\"></line></svg>";
-
 // The motto in columns, one character of each phrase a row.
 void motto(Html& h, const Language& L) {
   h.open("h1");
@@ -40,9 +42,9 @@ void motto(Html& h, const Language& L) {
       const auto& phrase = L.motto_columns[col];
       std::size_t i = 0;
       char32_t cp = 0;
-      for (int k = 0; k <= row; ++k) cp = next_code_point(phrase, i);
+      for (int k = 0; k <= row; ++k) cp = text::next_code_point(phrase, i);
       std::string ch;
-      append_utf8(ch, cp);
+      text::append_utf8(ch, cp);
       if (col > 0) h.text("\u3000");
       h.text(ch);
     }
@@ -199,7 +201,7 @@ class PageKinds {
     h.open("header", {{"class", "page-header"}}).nl();
     auto trail = section_trail(site_, ls, si, false);
     trail.insert(trail.begin(), {L.label("breadcrumb_home"), home_url(code)});
-    breadcrumbs(h, trail);
+    breadcrumbs(h, site_, trail);
     h.element("h1", {}, stitle).nl().close("header").nl();
     p.jsonld = breadcrumb_list(section_trail(site_, ls, si, true));
     list_pages(site_, out_, ls, p, h.take(), entries, false);
@@ -223,7 +225,7 @@ class PageKinds {
     h.open("header", {{"class", "post-header"}}).nl();
     auto trail = crumbs;
     trail.insert(trail.begin(), {L.label("breadcrumb_home"), home_url(code)});
-    breadcrumbs(h, trail);
+    breadcrumbs(h, site_, trail);
     h.element("h1", {{"class", "post-title entry-hint-parent"}}, m.title).nl();
     h.element("div", {{"class", "post-description"}}, m.description).nl();
     h.close("header").nl();
@@ -278,7 +280,7 @@ class PageKinds {
     p.alternates = term_in_other_language(site_, ls, tax.key, term.name) ? paired(url.substr(code.size() + 2)) : alone(ls, url);
     Html h;
     h.open("header", {{"class", "page-header"}}).nl();
-    breadcrumbs(h, {{L.label("breadcrumb_home"), home_url(code)}, {L.label(tax.key), taxonomy_url(code, tax.key)}});
+    breadcrumbs(h, site_, {{L.label("breadcrumb_home"), home_url(code)}, {L.label(tax.key), taxonomy_url(code, tax.key)}});
     h.element("h1", {}, term.name).nl().close("header").nl();
     std::vector<Entry> entries;
     for (const auto* m : term.pages) entries.push_back({m->title, m->summary, monograph_url(code, *m)});
@@ -314,7 +316,7 @@ class PageKinds {
     const auto other = other_language(site_, ls);
     Html h;
     h.open("header", {{"class", "page-header"}}).nl();
-    h.open("h1").text(p.title).raw(kMagnifier).close("h1").nl();
+    h.open("h1").text(p.title).raw(site_.assets.icons.at("magnifier.svg")).close("h1").nl();
     h.open("div", {{"class", "post-meta"}}).element("span", {}, L.label("language"));
     h.open("ul", {{"class", "i18n_list"}}).open("li");
     h.element("a", {{"href", encode_link(home_url(other.code) + "search/")}}, other.name);

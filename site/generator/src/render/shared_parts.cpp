@@ -1,49 +1,12 @@
-// Parts that several pages share; see page_parts.h.
-#include "page_parts.h"
+// Parts that several pages share; see shared_parts.h.
+#include "render/shared_parts.h"
 
 #include <algorithm>
 
-#include "pager.h"
-#include "render.h"
-#include "text.h"
+#include "render/urls.h"
+#include "text/links.h"
 
 namespace lumaroc::site {
-
-namespace {
-
-const char* kChevron =
-    "<svg class=\"feather feather-chevron-right\" xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"24\" "
-    "viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" stroke-width=\"2\" stroke-linecap=\"round\" "
-    "stroke-linejoin=\"round\"><polyline points=\"9 18 15 12 9 6\"></polyline></svg>";
-
-void entry(Html& h, const Entry& e, bool tag) {
-  h.open("article", {{"class", tag ? "post-entry tag-entry" : "post-entry"}}).nl();
-  h.open("header", {{"class", "entry-header"}}).element("h2", {{"class", "entry-hint-parent"}}, e.title).close("header").nl();
-  h.open("div", {{"class", "entry-content"}}).element("p", {}, e.summary).close("div").nl();
-  h.open("a", {{"class", "entry-link"}, {"aria-label", "post link to " + e.title}, {"href", encode_link(e.url)}}).close("a").nl();
-  h.close("article").nl();
-}
-
-void pagination(Html& h, const LanguageSite& ls, const std::string& base, int pages, int current) {
-  const auto window = page_window(pages, current);
-  if (window.empty()) return;
-  h.open("footer", {{"class", "page-footer"}}).nl();
-  h.open("nav", {{"class", "pagination"}, {"aria-label", ls.lang.label("pagination")}}).nl();
-  for (int n : window) {
-    const auto num = std::to_string(n);
-    if (n == 0)
-      h.element("span", {{"class", "page-number"}, {"aria-hidden", "true"}}, "\u2026");
-    else if (n == current)
-      h.element("span", {{"class", "page-number current"}, {"aria-current", "page"}}, num);
-    else
-      h.element("a", {{"class", "page-number"}, {"aria-label", "Page " + num},
-                      {"href", encode_link(n == 1 ? base : base + "page/" + num + "/")}}, num);
-    h.nl();
-  }
-  h.close("nav").nl().close("footer").nl();
-}
-
-}  // namespace
 
 OtherLanguage other_language(const Site& site, const LanguageSite& ls) {
   const std::string* code = &ls.lang.code;
@@ -62,9 +25,10 @@ void inline_script(Html& h, const std::string& text) {
   h.raw("<script>").raw(text).raw("</script>\n");
 }
 
-void breadcrumbs(Html& h, const Links& links) {
+void breadcrumbs(Html& h, const Site& site, const Links& links) {
+  const auto& chevron = site.assets.icons.at("chevron-right.svg");
   h.open("nav", {{"class", "breadcrumbs"}, {"role", "navigation"}, {"aria-label", "Breadcrumb"}}).nl();
-  for (const auto& [name, url] : links) h.element("a", {{"href", encode_link(url)}}, name).raw(kChevron).nl();
+  for (const auto& [name, url] : links) h.element("a", {{"href", encode_link(url)}}, name).raw(chevron).nl();
   h.close("nav").nl();
 }
 
@@ -77,24 +41,6 @@ Links section_trail(const Site& site, const LanguageSite& ls, int section, bool 
   }
   std::reverse(chain.begin(), chain.end());
   return chain;
-}
-
-void list_pages(const Site& site, OutputTree& out, const LanguageSite& ls, const Page& page,
-                const std::string& header_html, const std::vector<Entry>& entries, bool tag) {
-  const auto& base = page.url;
-  const auto size = static_cast<std::size_t>(site.settings.page_size);
-  const int pages = std::max<int>(1, static_cast<int>((entries.size() + size - 1) / size));
-  for (int n = 1; n <= pages; ++n) {
-    Html h;
-    h.raw(header_html);
-    for (std::size_t i = (n - 1) * size; i < std::min(entries.size(), n * size); ++i) entry(h, entries[i], tag);
-    pagination(h, ls, base, pages, n);
-    Page p = page;
-    p.main = h.take();
-    if (n > 1) p.path = base.substr(1) + "page/" + std::to_string(n) + "/index.html";
-    emit(site, out, ls, p);
-  }
-  emit_alias(out, base.substr(1) + "page/1/index.html", base, ls.lang.code);
 }
 
 }  // namespace lumaroc::site

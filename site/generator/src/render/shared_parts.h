@@ -1,13 +1,12 @@
 // Parts that several pages share: the other language, inline scripts,
-// breadcrumbs, and list pages of entries with their pagination.
+// breadcrumbs and the trail of sections above a page.
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "html.h"
-#include "output.h"
-#include "page.h"
+#include "model/model.h"
+#include "render/page.h"
+#include "text/html.h"
 
 namespace lumaroc::site {
 
@@ -21,20 +20,10 @@ OtherLanguage other_language(const Site& site, const LanguageSite& ls);
 // A script element holding `text`; nothing when the text is empty.
 void inline_script(Html& h, const std::string& text);
 
-void breadcrumbs(Html& h, const Links& links);
+void breadcrumbs(Html& h, const Site& site, const Links& links);
 
 // The sections from the root down to `section`'s parent, or to `section`
 // itself with `include_self`.
 Links section_trail(const Site& site, const LanguageSite& ls, int section, bool include_self);
-
-// One entry of a list page.
-struct Entry {
-  std::string title, summary, url;
-};
-
-// A section list or term page (`tag`) with all its pages and the alias of
-// its first page.
-void list_pages(const Site& site, OutputTree& out, const LanguageSite& ls, const Page& page,
-                const std::string& header_html, const std::vector<Entry>& entries, bool tag);
 
 }  // namespace lumaroc::site

@@ -1,10 +1,11 @@
 // The pages' JSON-LD script elements; see structured_data.h.
-#include "structured_data.h"
+#include "render/structured_data.h"
 
 #include <nlohmann/json.hpp>
 
-#include "html.h"
-#include "text.h"
+#include "text/html.h"
+#include "text/links.h"
+#include "text/words.h"
 
 namespace lumaroc::site {
 

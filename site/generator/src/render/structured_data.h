@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "model.h"
-#include "page.h"
+#include "model/model.h"
+#include "render/page.h"
 
 namespace lumaroc::site {
 

@@ -1,9 +1,11 @@
-// The provenance record as a text table; see provenance.h.
+// The provenance record as a text table; see provenance_table.h.
+#include "report/provenance_table.h"
+
 #include <array>
 #include <map>
 
-#include "provenance.h"
-#include "text.h"
+#include "load/provenance.h"
+#include "text/utf8.h"
 
 namespace lumaroc::site {
 
@@ -14,7 +16,7 @@ using Row = std::array<std::string, 6>;
 // Terminal columns of a UTF-8 text: East Asian characters take two.
 std::size_t display_width(const std::string& s) {
   std::size_t width = 0;
-  for (std::size_t i = 0; i < s.size();) width += next_code_point(s, i) >= 0x1100 ? 2 : 1;
+  for (std::size_t i = 0; i < s.size();) width += text::next_code_point(s, i) >= 0x1100 ? 2 : 1;
   return width;
 }
 
@@ -24,7 +26,7 @@ std::vector<Row> table_rows(const Site& site) {
     for (const auto& m : ls.monographs)
       for (const auto& c : m.provenance)
         rows.push_back(Row{ls.lang.code, std::to_string(m.order), m.title, c.section,
-                           c.edition.empty() ? "unchecked" : c.edition, c.source});
+                           c.edition.empty() ? "unchecked" : c.edition, c.copy});
   return rows;
 }
 
@@ -82,7 +84,7 @@ std::string summary(const Site& site) {
 // The record's value of a section.
 std::string value(const SectionCheck& c) {
   if (c.edition.empty()) return "unchecked";
-  return c.source.empty() ? c.edition : c.edition + " " + c.source;
+  return c.copy.empty() ? c.edition : c.edition + " " + c.copy;
 }
 
 // Per monograph, the sections not checked against the whole 2025 text, with

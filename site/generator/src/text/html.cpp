@@ -1,5 +1,5 @@
 // The markup writer; see html.h.
-#include "html.h"
+#include "text/html.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,103 +1,14 @@
-// Text rules of the site; see text.h.
-#include "text.h"
+// The plain text of HTML; see plain_text.h.
+#include "text/plain_text.h"
 
-#include <unicode/uchar.h>
-
-#include <cstdint>
+#include <cctype>
 
 #include "text/utf8.h"
+#include "text/words.h"
 
 namespace lumaroc::site {
 
-namespace {
-
-std::string encode_non_ascii(std::string_view s, const char* digits) {
-  std::string out;
-  out.reserve(s.size() * 3);
-  for (unsigned char c : s) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += digits[c >> 4];
-      out += digits[c & 0xF];
-    }
-  }
-  return out;
-}
-
-bool is_space(char32_t cp) { return cp == 0x3000 || u_isUWhiteSpace(static_cast<UChar32>(cp)); }
-
-}  // namespace
-
-std::string encode_link(std::string_view path) { return encode_non_ascii(path, "0123456789ABCDEF"); }
-
-std::string encode_fragment(std::string_view id) { return encode_non_ascii(id, "0123456789abcdef"); }
-
-void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-char32_t next_code_point(std::string_view s, std::size_t& i) {
-  const auto d = lumaroc::text::decode_utf8(s, i);
-  i += d.length;
-  return d.valid ? d.code_point : 0xFFFD;
-}
-
-std::string heading_id(std::string_view text) {
-  std::string out;
-  bool pending_dash = false;
-  for (std::size_t i = 0; i < text.size();) {
-    const char32_t cp = next_code_point(text, i);
-    if (is_space(cp)) {
-      pending_dash = !out.empty();
-      continue;
-    }
-    const auto mask = U_GET_GC_MASK(static_cast<UChar32>(cp));
-    if (mask & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) {
-      if (pending_dash) out += '-';
-      pending_dash = false;
-      append_utf8(out, cp);
-    }
-  }
-  return out;
-}
-
-std::size_t word_count(std::string_view text) {
-  std::size_t words = 0;
-  std::size_t chars = 0;
-  bool ascii = true;
-  auto flush = [&] {
-    if (chars > 0) words += ascii ? 1 : chars;
-    chars = 0;
-    ascii = true;
-  };
-  for (std::size_t i = 0; i < text.size();) {
-    const char32_t cp = next_code_point(text, i);
-    if (is_space(cp)) {
-      flush();
-      continue;
-    }
-    ++chars;
-    if (cp >= 0x80) ascii = false;
-  }
-  flush();
-  return words;
-}
+using text::append_utf8;
 
 std::string decode_entities(std::string_view s) {
   std::string out;
@@ -150,33 +61,6 @@ std::string drop_tags(std::string_view html) {
     }
   }
   return text;
-}
-
-std::string strip_tags(std::string_view html) { return decode_entities(drop_tags(html)); }
-
-std::string trim(std::string_view s) {
-  std::size_t b = 0;
-  std::size_t e = s.size();
-  auto space_at = [&](std::size_t i) {
-    if (s[i] == ' ' || s[i] == '\n' || s[i] == '\t' || s[i] == '\r') return 1;
-    if (s.substr(i, 3) == "\xE3\x80\x80") return 3;
-    return 0;
-  };
-  while (b < e) {
-    const int n = space_at(b);
-    if (n == 0) break;
-    b += n;
-  }
-  while (e > b) {
-    if (e - b >= 3 && s.substr(e - 3, 3) == "\xE3\x80\x80") {
-      e -= 3;
-    } else if (space_at(e - 1) == 1) {
-      --e;
-    } else {
-      break;
-    }
-  }
-  return std::string(s.substr(b, e - b));
 }
 
 namespace {

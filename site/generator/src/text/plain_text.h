@@ -1,27 +1,12 @@
-// Text rules of the site: link encoding, heading identifiers, plain text
-// and word counts, and the small UTF-8 helpers they share.
+// The plain text of the site's HTML: text runs with their character
+// references decoded, lines where blocks end, and inline math reduced to its
+// content.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 namespace lumaroc::site {
-
-// Percent-encodes every byte of a non-ASCII character (upper-case hex
-// digits); ASCII stays as it is. Used for every link the site writes.
-std::string encode_link(std::string_view path);
-
-// Percent-encodes every non-ASCII byte with lower-case hex digits: the
-// form of in-page links to heading and archive identifiers.
-std::string encode_fragment(std::string_view id);
-
-// A heading's identifier: its text without punctuation and symbols,
-// letters, marks and digits unchanged, white space runs as "-".
-std::string heading_id(std::string_view text);
-
-// Words of a plain text: white-space separated pieces; an all-ASCII piece
-// counts one, any other piece one per character.
-std::size_t word_count(std::string_view text);
 
 // Builds the plain text of HTML fed to it as tags and text: text runs are
 // kept as written (references decoded), paragraphs, list items, table rows
@@ -48,10 +33,7 @@ class PlainText {
 // The plain text of an HTML fragment (see PlainText).
 std::string plain_text(std::string_view html);
 
-// Text of an HTML fragment with tags dropped and references decoded.
-std::string strip_tags(std::string_view html);
-
-// The same without decoding: what stands between the tags.
+// What stands between the tags of an HTML fragment, references kept.
 std::string drop_tags(std::string_view html);
 
 // Replaces each inline-math span "$...$" by its content; a "\ce{X}" span
@@ -60,16 +42,5 @@ std::string reduce_math(std::string_view text);
 
 // Decodes character references (named basics and numeric).
 std::string decode_entities(std::string_view s);
-
-// Appends the UTF-8 form of a code point.
-void append_utf8(std::string& out, char32_t cp);
-
-// Decodes the code point at s[i] (i below s.size()) by the reader's strict
-// rules (text/utf8.h) and advances i past it; an ill-formed sequence gives
-// U+FFFD and is passed over as its maximal subpart.
-char32_t next_code_point(std::string_view s, std::size_t& i);
-
-// Trims ASCII and ideographic white space at both ends.
-std::string trim(std::string_view s);
 
 }  // namespace lumaroc::site

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "provenance.h"
+#include "load/provenance.h"
+#include "report/provenance_table.h"
 
 namespace lumaroc::site {
 namespace {
