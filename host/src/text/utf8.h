@@ -1,12 +1,10 @@
 // UTF-8 decoding by the Unicode standard's rules: no overlong forms, no
 // surrogates, nothing past U+10FFFF. An ill-formed sequence is reported with
 // the length of its maximal subpart, the unit that a repair replaces with
-// U+FFFD. Also the walk that makes that repair and the encoding of a code
-// point, which the site generator uses.
+// U+FFFD. Also the walk by code points that makes that repair.
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace lumaroc::text {
@@ -27,26 +25,6 @@ inline char32_t next_code_point(std::string_view s, std::size_t& i) {
   const Decoded d = decode_utf8(s, i);
   i += d.length;
   return d.valid ? d.code_point : 0xFFFD;
-}
-
-// Appends the UTF-8 form of a code point; `cp` is taken as it is, so it
-// must be a Unicode scalar value for the result to be well-formed.
-inline void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 }  // namespace lumaroc::text

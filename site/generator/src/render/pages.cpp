@@ -16,6 +16,7 @@
 #include "text/links.h"
 #include "text/plain_text.h"
 #include "text/utf8.h"
+#include "text/utf8_encode.h"
 #include "text/words.h"
 
 namespace lumaroc::site {

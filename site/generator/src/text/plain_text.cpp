@@ -3,7 +3,7 @@
 
 #include <cctype>
 
-#include "text/utf8.h"
+#include "text/utf8_encode.h"
 #include "text/words.h"
 
 namespace lumaroc::site {

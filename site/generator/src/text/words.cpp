@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 
 #include "text/utf8.h"
+#include "text/utf8_encode.h"
 
 namespace lumaroc::site {
 
