@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "collate.h"
-#include "dates.h"
-#include "markdown.h"
-#include "pager.h"
-#include "text.h"
+#include "load/collate.h"
+#include "markdown/markdown.h"
+#include "model/dates.h"
+#include "render/pager.h"
+#include "text/links.h"
+#include "text/plain_text.h"
+#include "text/words.h"
 
 namespace lumaroc::site {
 namespace {
@@ -99,7 +101,7 @@ std::vector<std::string> inner_texts(const std::string& html, const std::string&
   std::vector<std::string> out;
   for (auto at = html.find(open); at != std::string::npos; at = html.find(open, at + 1)) {
     const auto end = html.find(close, at);
-    out.push_back(strip_tags(html.substr(at + open.size(), end - at - open.size())));
+    out.push_back(decode_entities(drop_tags(html.substr(at + open.size(), end - at - open.size()))));
   }
   return out;
 }
