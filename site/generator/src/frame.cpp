@@ -5,6 +5,7 @@
 #include "page_parts.h"
 #include "render.h"
 #include "text.h"
+#include "urls.h"
 
 namespace lumaroc::site {
 

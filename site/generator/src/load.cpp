@@ -5,6 +5,8 @@
 #include <map>
 
 #include "data_files.h"
+#include "instructions.h"
+#include "page_list.h"
 #include "provenance.h"
 #include "source_file.h"
 #include "taxonomies.h"
@@ -75,6 +77,7 @@ LanguageSite load_language_tree(const LoadOptions& o, const std::string& code, c
   const auto data = o.site_dir / "data";
   LanguageSite ls;
   ls.lang = load_language(data / (code + ".toml"), errors);
+  ls.instructions_html = instructions_html(ls.lang);
   if (ls.lang.code != code && !ls.lang.code.empty())
     errors.push_back((data / (code + ".toml")).string() + ": code must be '" + code + "'");
   std::map<std::string, std::string> slugs;
@@ -126,6 +129,7 @@ LoadResult load_site(const LoadOptions& o) {
   mark_translations(r.site.languages);
   for (auto& ls : r.site.languages) build_taxonomies(ls, errors);
   r.site.assets = load_assets(o);
+  build_page_lists(r.site);
   return r;
 }
 

@@ -36,23 +36,8 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 // A code point as md4c's renderer encodes it: 0 and values past U+10FFFF
 // become U+FFFD; surrogates are encoded as they are.
 void append_code_point(std::string& out, unsigned cp) {
-  if (cp == 0 || cp > 0x10FFFF) {
-    out += kReplacement;
-  } else if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  if (cp == 0 || cp > 0x10FFFF) out += kReplacement;
+  else append_utf8(out, static_cast<char32_t>(cp));
 }
 
 unsigned hex_value(char c) {

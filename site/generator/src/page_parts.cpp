@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "pager.h"
-#include "render.h"
 #include "text.h"
+#include "urls.h"
 
 namespace lumaroc::site {
 

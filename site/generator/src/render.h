@@ -17,21 +17,11 @@ inline void render_site(const Site& site, OutputTree& out) {
   render_feeds(site, out);
 }
 
-// URL helpers shared by the renderers (raw paths; links encode them).
-std::string home_url(const std::string& code);
-std::string section_url(const std::string& code, const Section& s);
-std::string monograph_url(const std::string& code, const Monograph& m);
-std::string taxonomy_url(const std::string& code, const std::string& key);
-std::string term_url(const std::string& code, const std::string& key, const std::string& term);
-
 // The fingerprinted assets: published under names that carry their digest,
 // so that a changed file gets a new address.
 enum class Fingerprinted { stylesheet, toc_script, search_script };
 
 // The published path of one below the root, without a leading "/".
 std::string asset_path(const Assets& assets, Fingerprinted which);
-
-// The instructions page's content (inside its post-content div).
-std::string instructions_html(const Language& lang);
 
 }  // namespace lumaroc::site

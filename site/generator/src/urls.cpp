@@ -1,5 +1,5 @@
-// The addresses of the site's pages, raw; see render.h.
-#include "render.h"
+// The addresses of the site's pages; see urls.h.
+#include "urls.h"
 
 namespace lumaroc::site {
 
