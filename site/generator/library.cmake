@@ -18,13 +18,13 @@ add_library(lumaroc_site_lib STATIC
   ${CMAKE_CURRENT_LIST_DIR}/src/feeds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/frame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/html.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/instructions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/load/instructions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/load.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/markdown.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/monograph.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/output.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/page_list.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/model/page_list.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/page_parts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/pager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/pages.cpp
