@@ -10,13 +10,15 @@
 # benchmark that exits non-zero or prints no such line is a row "failed";
 # the script exits 1 when a goal was missed or a benchmark failed.
 #
-#   ./bench.sh            every benchmark (bench/*.sh and the bundle's)
+#   ./bench.sh            every benchmark (bench/*.sh, bench/host/*.sh,
+#                         bench/win32/*.sh and the bundle's)
 #   ./bench.sh --smoke    every benchmark once on its smallest settings, for
 #                         test.sh: one round, no build, only whether each runs
 #                         and prints its lines (no goal is judged); the peer's
 #                         only where its packages are already installed
-# A new benchmark is a bench/NAME.sh that takes ROUNDS and, where one round
-# is still long, shortens itself when BENCH_SMOKE is set: it joins both runs.
+# A new benchmark is a bench/NAME.sh, bench/host/NAME.sh or
+# bench/win32/NAME.sh that takes ROUNDS and, where one round is still long,
+# shortens itself when BENCH_SMOKE is set: it joins both runs.
 set -euo pipefail
 cd "$(dirname "$0")"
 smoke=""
@@ -60,7 +62,11 @@ peer_installed() {
   done
 }
 
-for s in bench/*.sh; do
+# In the order of their names, whichever folder holds them.
+mapfile -t benchmarks < <(for s in bench/*.sh bench/host/*.sh bench/win32/*.sh; do
+                            echo "$(basename "$s" .sh) $s"
+                          done | LC_ALL=C sort | cut -d' ' -f2)
+for s in "${benchmarks[@]}"; do
   name=$(basename "$s" .sh)
   # The fuzzers' 10 million executions each take hours: only with FUZZ_RUNS
   # set (test.sh runs the fuzzers itself).

@@ -17,7 +17,7 @@
 // (--root serves and measures another generated site instead of the bundle)
 import { readdirSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { launchBrowser, loadPlaywright, parseArgs, startServer } from "../tests/support/harness.mjs";
+import { launchBrowser, loadPlaywright, parseArgs, startServer } from "../harness/harness.mjs";
 
 const args = parseArgs(process.argv.slice(2));
 const rounds = Number(args.rounds || 7);

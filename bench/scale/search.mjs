@@ -16,7 +16,7 @@
 // "index_bytes COPIES N".
 import { readdirSync, statSync } from "node:fs";
 import { join } from "node:path";
-import { launchBrowser, loadPlaywright, parseArgs, startServer } from "../../tests/support/harness.mjs";
+import { launchBrowser, loadPlaywright, parseArgs, startServer } from "../../harness/harness.mjs";
 
 const args = parseArgs(process.argv.slice(2));
 const rounds = Number(args.rounds || 9);

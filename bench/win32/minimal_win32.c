@@ -1,6 +1,6 @@
-/* The baseline of bench/windows_start.sh: the smallest GUI-subsystem
-   program that ends the way the reader ends without a WebView2 runtime (a
-   line on standard error, exit code 101). */
+/* The baseline of bench/win32/windows_start.sh: the smallest
+   GUI-subsystem program that ends the way the reader ends without a
+   WebView2 runtime (a line on standard error, exit code 101). */
 #include <stdio.h>
 #include <windows.h>
 

@@ -9,32 +9,36 @@ find_package(nlohmann_json REQUIRED)
 find_package(tomlplusplus REQUIRED)
 
 add_library(lumaroc_site_lib STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/src/assets.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/body_rules.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/collate.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/data_files.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/dates.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/digest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/feeds.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/frame.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/html.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/load/collate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/load/data_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/load/instructions.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/load.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/markdown.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/model.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/monograph.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/output.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/load/load.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/load/monograph.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/load/provenance.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/load/source_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/load/taxonomies.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/markdown/body_rules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/markdown/markdown.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/model/dates.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/model/digest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/model/model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/model/page_list.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/page_parts.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/pager.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/pages.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/provenance.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/provenance_table.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/source_file.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/structured_data.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/taxonomies.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/text.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/urls.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/src/output/output.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/render/assets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/render/feeds.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/render/frame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/render/lists.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/render/pager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/render/pages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/render/shared_parts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/render/site.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/render/structured_data.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/render/urls.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/report/provenance_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/text/html.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/text/links.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/text/plain_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/text/words.cpp)
 target_include_directories(lumaroc_site_lib PUBLIC ${CMAKE_CURRENT_LIST_DIR}/src)
 # UTF-8 is decoded by the reader's rules (lumaroc_text, host/src/text/).
 target_link_libraries(lumaroc_site_lib

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "load.h"
+#include "load/load.h"
 
 namespace fs = std::filesystem;
 

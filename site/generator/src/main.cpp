@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "load.h"
-#include "output.h"
-#include "provenance.h"
-#include "render.h"
+#include "load/load.h"
+#include "output/output.h"
+#include "render/site.h"
+#include "report/provenance_table.h"
 
 namespace {
 

@@ -46,7 +46,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 log=$(mktemp)
 trap 'rm -f "$log"; wineserver -k 2>/dev/null || true' EXIT
 export LUMAROC_X_SCREEN=1920x1080x24 LUMAROC_X_SCREENS=1920x1080x24
-under_x() { "$root/tests/support/run_under_x.sh" "$@"; }
+under_x() { "$root/harness/run_under_x.sh" "$@"; }
 # The prefix is made (and takes its screen) on the tests' screen, before
 # the tests, so that its messages stay out of their output.
 [ -d "$WINEPREFIX" ] || { under_x wineboot -i >/dev/null 2>&1; wineserver -w; }

@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { main, parseArgs } from '../../support/harness.mjs';
+import { main, parseArgs } from '../../../harness/harness.mjs';
 
 const args = parseArgs(process.argv.slice(2));
 

@@ -5,7 +5,7 @@
 // Without a generated site at --root it fails and says so.
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
-import { assert as ok, assertEqual as eq, main, parseArgs } from '../../support/harness.mjs';
+import { assert as ok, assertEqual as eq, main, parseArgs } from '../../../harness/harness.mjs';
 
 const MONOGRAPH = '/zh/cloudhub/2025-yizhihuɑnghuɑ/';
 const MONOGRAPH_TW = '/zh-tw/cloudhub/2025-yizhihuɑnghuɑ/';

@@ -7,7 +7,7 @@
 // screenshots of the main page kinds in both themes to DIR.
 import fs from 'node:fs';
 import path from 'node:path';
-import { main, parseArgs } from '../../support/harness.mjs';
+import { main, parseArgs } from '../../../harness/harness.mjs';
 
 const args = parseArgs(process.argv.slice(2));
 const shotsDir = args.shots;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "load.h"
-#include "render.h"
+#include "load/load.h"
+#include "render/site.h"
 
 namespace lumaroc::site {
 

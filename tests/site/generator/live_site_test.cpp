@@ -12,10 +12,10 @@
 
 #include "bundle/packed_tables.h"
 #include "generated_site.h"
-#include "provenance.h"
+#include "load/provenance.h"
+#include "render/urls.h"
 #include "server/content_server.h"
 #include "server/origin.h"
-#include "urls.h"
 
 namespace lumaroc::site {
 namespace {

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "collate.h"
-#include "dates.h"
-#include "markdown.h"
-#include "pager.h"
-#include "text.h"
+#include "load/collate.h"
+#include "markdown/markdown.h"
+#include "model/dates.h"
+#include "render/pager.h"
+#include "text/links.h"
+#include "text/plain_text.h"
+#include "text/words.h"
 
 namespace lumaroc::site {
 namespace {

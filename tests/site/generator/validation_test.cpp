@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "load.h"
-#include "provenance.h"
+#include "load/load.h"
+#include "load/monograph.h"
+#include "load/provenance.h"
 
 namespace fs = std::filesystem;
 

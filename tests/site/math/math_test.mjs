@@ -2,7 +2,7 @@
 // development server: typeset with subscripts and centred dots, copied as
 // their TeX source, loaded in order and only where a page has a formula.
 //   node math_test.mjs --repo <repo> --serve <lumaroc-serve> [--root <dir>]
-import { assert, assertEqual, main } from "../../support/harness.mjs";
+import { assert, assertEqual, main } from "../../../harness/harness.mjs";
 
 const RENSHEN = "/zh/cloudhub/2025-renshen/";
 const SANKEZHEN = "/zh/cloudhub/2025-s%C9%91nkezhen/";

@@ -1,6 +1,6 @@
 // The pinyin the search index holds beside a monograph's printed line.
 //   node pinyin_test.mjs
-import { assertEqual, register } from "../../support/harness.mjs";
+import { assertEqual, register } from "../../../harness/harness.mjs";
 import { pinyinIndexWords, syllablesOf } from "../../../site/search/pinyin.mjs";
 
 register([

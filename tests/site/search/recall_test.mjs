@@ -17,7 +17,7 @@
 import { spawnSync } from "node:child_process";
 import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { main } from "../../support/harness.mjs";
+import { main } from "../../../harness/harness.mjs";
 import { syllablesOf } from "../../../site/search/pinyin.mjs";
 
 const SAMPLES_PER_LANGUAGE = { zh: 400, "zh-tw": 60 };

@@ -2,7 +2,7 @@
 // development server: what the index holds, what the widget shows, the
 // page-language strings, the filter headings and the load-failure message.
 //   node search_test.mjs --repo <repo> --serve <lumaroc-serve> [--root <dir>]
-import { assert, assertEqual, main } from "../../support/harness.mjs";
+import { assert, assertEqual, main } from "../../../harness/harness.mjs";
 
 const INPUT = ".pagefind-ui__search-input";
 const MESSAGE = ".pagefind-ui__message";

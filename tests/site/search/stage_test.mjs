@@ -9,7 +9,7 @@ import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after } from "node:test";
 import { gunzipSync } from "node:zlib";
-import { assert, assertEqual, parseArgs, register } from "../../support/harness.mjs";
+import { assert, assertEqual, parseArgs, register } from "../../../harness/harness.mjs";
 
 const args = parseArgs(process.argv.slice(2));
 const here = dirname(fileURLToPath(import.meta.url));

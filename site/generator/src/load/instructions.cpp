@@ -1,8 +1,8 @@
 // The instructions page's content; see instructions.h.
-#include "instructions.h"
+#include "load/instructions.h"
 
-#include "html.h"
-#include "text.h"
+#include "text/html.h"
+#include "text/words.h"
 
 namespace lumaroc::site {
 
