@@ -13,7 +13,7 @@
 #include "bundle/packed_tables.h"
 #include "generated_site.h"
 #include "load/provenance.h"
-#include "render/urls.h"
+#include "model/urls.h"
 #include "server/content_server.h"
 #include "server/origin.h"
 

@@ -1,7 +1,7 @@
 // The page lists; see page_list.h.
 #include "model/page_list.h"
 
-#include "render/urls.h"
+#include "model/urls.h"
 
 namespace lumaroc::site {
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "model/page_list.h"
-#include "render/urls.h"
+#include "model/urls.h"
 #include "text/html.h"
 #include "text/links.h"
 #include "text/plain_text.h"

@@ -7,12 +7,12 @@
 #include "render/pages.h"
 
 #include "model/page_list.h"
+#include "model/urls.h"
 #include "render/frame.h"
 #include "render/lists.h"
 #include "render/page.h"
 #include "render/shared_parts.h"
 #include "render/structured_data.h"
-#include "render/urls.h"
 #include "text/html.h"
 #include "text/links.h"
 #include "text/plain_text.h"
