@@ -18,6 +18,7 @@ add_library(lumaroc_site_lib STATIC
   ${CMAKE_CURRENT_LIST_DIR}/src/load/source_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/load/taxonomies.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/markdown/body_rules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/markdown/html_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/markdown/markdown.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/model/dates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/model/digest.cpp

@@ -4,26 +4,13 @@
 #include <md4c.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "markdown/body_rules.h"
+#include "markdown/html_text.h"
 #include "text/html.h"
 #include "text/plain_text.h"
-#include "text/utf8_encode.h"
 #include "text/words.h"
-
-// libmd4c-html's table of named character references, the one its own HTML
-// renderer decodes by: the library exports it without declaring it in a
-// header. A name is looked up with its "&" and ";".
-extern "C" {
-struct Md4cEntity {
-  const char* name;
-  unsigned codepoints[2];  // the second is 0 for a one-character reference
-};
-const Md4cEntity* entity_lookup(const char* name, std::size_t name_size);
-}
 
 namespace lumaroc::site {
 
@@ -32,93 +19,6 @@ namespace {
 // Blocks are counted from 0: the pinyin line, the Latin line, then the
 // origin paragraph that gives the summary.
 constexpr int kOriginParagraph = 2;
-
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-// A code point as md4c's renderer encodes it: 0 and values past U+10FFFF
-// become U+FFFD; surrogates are encoded as they are.
-void append_code_point(std::string& out, unsigned cp) {
-  if (cp == 0 || cp > 0x10FFFF) out += kReplacement;
-  else text::append_utf8(out, static_cast<char32_t>(cp));
-}
-
-unsigned hex_value(char c) {
-  if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
-  if (c >= 'A' && c <= 'Z') return static_cast<unsigned>(c - 'A' + 10);
-  return static_cast<unsigned>(c - 'a' + 10);
-}
-
-// The characters a reference the parser reported stands for ("&#x4E09;",
-// "&copy;"), or nothing when its name is unknown. The parser has checked
-// the form: digits of a numeric one fit.
-std::optional<std::string> decode_reference(std::string_view ref) {
-  std::string out;
-  if (ref.size() > 3 && ref[1] == '#') {
-    const bool hex = ref[2] == 'x' || ref[2] == 'X';
-    unsigned cp = 0;
-    for (std::size_t i = hex ? 3 : 2; i + 1 < ref.size(); ++i)
-      cp = hex ? 16 * cp + hex_value(ref[i]) : 10 * cp + static_cast<unsigned>(ref[i] - '0');
-    append_code_point(out, cp);
-    return out;
-  }
-  const auto* e = entity_lookup(ref.data(), ref.size());
-  if (!e) return std::nullopt;
-  append_code_point(out, e->codepoints[0]);
-  if (e->codepoints[1]) append_code_point(out, e->codepoints[1]);
-  return out;
-}
-
-// A URL in an attribute: bytes outside the letters, digits and the URL
-// punctuation below are percent-encoded (upper-case hex), "&" is escaped.
-void append_url(std::string& out, std::string_view url) {
-  static constexpr std::string_view kKept = "~-_.+!*(),%#@?=;:/$";
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  for (char c : url) {
-    const auto b = static_cast<unsigned char>(c);
-    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (c == '&') {
-      out += "&amp;";
-    } else if (alnum || c == '\0' || kKept.find(c) != std::string_view::npos) {
-      out += c;
-    } else {
-      out += '%';
-      out += kHex[b >> 4];
-      out += kHex[b & 0xF];
-    }
-  }
-}
-
-// Escaped text as md4c's renderer writes it: without NUL bytes (the parser
-// hands on the byte of a NUL it reported as replaced with the text after it).
-void append_text(std::string& out, std::string_view escaped) {
-  for (char c : escaped)
-    if (c != '\0') out += c;
-}
-
-enum class AttrForm { text, url };
-
-// An attribute's value as the parser gives it, in pieces of text,
-// references and replaced NUL characters.
-void append_attribute(std::string& out, const MD_ATTRIBUTE& a, AttrForm form) {
-  auto append = [&](std::string_view s) {
-    if (form == AttrForm::url) append_url(out, s);
-    else append_text(out, escape(s));
-  };
-  for (int i = 0; a.substr_offsets[i] < a.size; ++i) {
-    const std::string_view piece(a.text + a.substr_offsets[i], a.substr_offsets[i + 1] - a.substr_offsets[i]);
-    switch (a.substr_types[i]) {
-      case MD_TEXT_NULLCHAR:
-        out += kReplacement;
-        break;
-      case MD_TEXT_ENTITY:
-        append(decode_reference(piece).value_or(std::string(piece)));
-        break;
-      default:
-        append(piece);
-        break;
-    }
-  }
-}
 
 // The one walk of a body over md4c's parser. It writes the HTML the way
 // md4c's own renderer does (CommonMark, no extensions), with identifiers and
@@ -362,7 +262,7 @@ class BodyWalk {
         escaped = in_image ? " " : "\n";
         break;
       case MD_TEXT_NULLCHAR:
-        escaped = kReplacement;
+        escaped = kReplacementCharacter;
         break;
       case MD_TEXT_ENTITY:
         escaped = escape(decode_reference(text).value_or(std::string(text)));
