@@ -11,16 +11,20 @@ find_package(tomlplusplus REQUIRED)
 add_library(lumaroc_site_lib STATIC
   ${CMAKE_CURRENT_LIST_DIR}/src/load/collate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/load/data_files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/load/instructions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/load/load.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/load/monograph.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/load/provenance.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/load/source_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/load/taxonomies.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/markdown/body_rules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/markdown/html_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/markdown/markdown.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/model/dates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/model/digest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/model/model.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/model/page_list.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/model/urls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/output/output.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/render/assets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/render/feeds.cpp
@@ -31,7 +35,6 @@ add_library(lumaroc_site_lib STATIC
   ${CMAKE_CURRENT_LIST_DIR}/src/render/shared_parts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/render/site.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/render/structured_data.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/src/render/urls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/report/provenance_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/text/html.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/text/links.cpp

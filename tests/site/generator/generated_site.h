@@ -38,4 +38,18 @@ inline Generated generate(const std::filesystem::path& site_dir) {
 
 inline bool is_html(const std::string& path) { return path.ends_with(".html"); }
 
+// A link's percent-escapes decoded: the raw path it stands for.
+inline std::string decode_percent(const std::string& s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size()) {
+      out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace lumaroc::site

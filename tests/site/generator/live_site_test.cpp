@@ -13,7 +13,7 @@
 #include "bundle/packed_tables.h"
 #include "generated_site.h"
 #include "load/provenance.h"
-#include "render/urls.h"
+#include "model/urls.h"
 #include "server/content_server.h"
 #include "server/origin.h"
 
@@ -38,19 +38,6 @@ TEST(LiveSite, LoadsWithoutErrorsAndRendersEveryMonograph) {
       EXPECT_FALSE(g.file(url.substr(1) + "index.html").empty()) << url;
     }
   }
-}
-
-std::string decode_percent(const std::string& s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size()) {
-      out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
-      i += 2;
-    } else {
-      out += s[i];
-    }
-  }
-  return out;
 }
 
 // The links of a rendered page or feed: every href and src and every

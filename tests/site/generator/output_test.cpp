@@ -365,6 +365,33 @@ TEST(Output, SitemapDatesListPagesAndLeavesOutPagersAndNotFound) {
   EXPECT_EQ(sitemap.find("404"), std::string::npos);
 }
 
+// A page's twins in its head are those its sitemap entry names, a page
+// without twins naming itself alone; the fixture has terms with a twin
+// and without.
+TEST(Output, PagesAndSitemapNameTheSameTwins) {
+  const std::regex url(R"re(<url>\n<loc>([^<]*)</loc>\n(?:<lastmod>[^<]*</lastmod>\n)?((?:<xhtml:link [^>]*/>\n)*)</url>)re");
+  const std::regex sitemap_link(R"re(hreflang="([^"]*)" href="([^"]*)")re");
+  const std::regex page_link(R"re(<link rel="alternate" hreflang="([^"]*)" href="([^"]*)">)re");
+  for (const char* code : {"zh", "zh-tw"}) {
+    const auto& sitemap = file(std::string(code) + "/sitemap.xml");
+    int checked = 0;
+    for (std::sregex_iterator it(sitemap.begin(), sitemap.end(), url), end; it != end; ++it, ++checked) {
+      const std::string loc = (*it)[1];
+      const std::string links = (*it)[2];
+      std::vector<std::string> want, got;
+      for (std::sregex_iterator l(links.begin(), links.end(), sitemap_link); l != end; ++l)
+        want.push_back((*l)[1].str() + " " + (*l)[2].str());
+      if (want.empty()) want.push_back(std::string(code) + " " + loc);
+      const auto& page = file(decode_percent(loc).substr(1) + "index.html");
+      ASSERT_FALSE(page.empty()) << loc;
+      for (std::sregex_iterator l(page.begin(), page.end(), page_link); l != end; ++l)
+        got.push_back((*l)[1].str() + " " + (*l)[2].str());
+      EXPECT_EQ(got, want) << loc;
+    }
+    EXPECT_GT(checked, 20) << code;
+  }
+}
+
 TEST(Output, JsonIndexEscapesAmpersands) { EXPECT_NE(file("zh/index.json").find("↑\\u0026↓"), std::string::npos); }
 
 // The fixture's 儿茶 (fixture/content/zh/2025-erchɑ.md) as plain text, by

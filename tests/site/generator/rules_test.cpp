@@ -2,7 +2,6 @@
 // forms, percent-encoding, word count, plain text, monograph bodies,
 // collation of terms.
 #include <gtest/gtest.h>
-#include <md4c-html.h>
 
 #include <string>
 #include <vector>
@@ -87,44 +86,27 @@ TEST(PlainText, BlocksLinesHeadingsRunOnCellsSpaced) {
   EXPECT_EQ(plain_text("<h2 id=\"x\">快捷键</h2>\nALT +  -->:反撤销<br><br>\nF11"), "快捷键 ALT +  -->:反撤销\nF11");
 }
 
-// What the body walk over md4c's parser gives must equal what the rendered
-// HTML gives: its plain text, the h3 headings' text, the third paragraph.
-std::string rendered(const std::string& md) {
-  std::string html;
-  md_html(md.data(), static_cast<MD_SIZE>(md.size()),
-          [](const MD_CHAR* t, MD_SIZE n, void* out) { static_cast<std::string*>(out)->append(t, n); }, &html,
-          MD_DIALECT_COMMONMARK, MD_HTML_FLAG_SKIP_UTF8_BOM);
-  return html;
-}
-
-std::vector<std::string> inner_texts(const std::string& html, const std::string& open, const std::string& close) {
-  std::vector<std::string> out;
-  for (auto at = html.find(open); at != std::string::npos; at = html.find(open, at + 1)) {
-    const auto end = html.find(close, at);
-    out.push_back(decode_entities(drop_tags(html.substr(at + open.size(), end - at - open.size()))));
-  }
-  return out;
-}
-
-TEST(MonographBody, ParserWalkAgreesWithTheRenderedHtml) {
-  const std::vector<std::string> cases = {
-      "**Sɑnqi**\n\nPanax notoginseng\n\n本品为五加科植物  \n三七的干燥根。\n\n### 【性状】\n\n本品*呈*类圆锥形，\n长 1~6cm。\n",
-      "**A**\n\nB\n\nC &amp; D &copy; &#x4E09; &bogus; `a<b>`\n\n### x *y* `z`\n\n- one\n- two\n\n1. loose\n\n2. list\n",
-      "**A**\n\nB\n\n<br>origin with raw <b>html</b>\n\n<table>\n  <tr><th>时间</th>\n    <td>1</td></tr>\n</table>\n\n   text after\n",
-      "**A**\n\nB\n\nC ![alt *text*](i.png) D\n\n***\n  <div>\n   indented</div>\n\n> quote\n> more\n\n    code\n      block\n\n### 【鉴别】（1）\n",
-      "no paragraphs at all\n===\n\n```\nfenced\n```\n",
+// The HTML of the constructs a body may hold, as CommonMark renders them.
+TEST(MonographBody, RendersCommonMarkHtml) {
+  struct Case {
+    const char* markdown;
+    const char* html;
+  } cases[] = {
+      {"C &amp; D &copy; &#x4E09; &bogus; &#0; &ngE;", "<p>C &amp; D © 三 &amp;bogus; \uFFFD ≧̸</p>\n"},
+      {"[l *i*](/é?a=1&b=2 \"t&quot;\")  \nx\n![alt *em* `c`](/i.png \"t\")",
+       "<p><a href=\"/%C3%A9?a=1&amp;b=2\" title=\"t&quot;\">l <em>i</em></a><br>\nx\n"
+       "<img src=\"/i.png\" alt=\"alt em c\" title=\"t\"></p>\n"},
+      {"```py&amp;x\na<b>\n```\n\n3. a\n4. b\n\n> q\n\n***\n\n`` `c` ``",
+       "<pre><code class=\"language-py&amp;x\">a&lt;b&gt;\n</code></pre>\n<ol start=\"3\">\n<li>a</li>\n<li>b</li>\n</ol>\n"
+       "<blockquote>\n<p>q</p>\n</blockquote>\n<hr>\n<p><code>`c`</code></p>\n"},
+      // An image inside an image's description is text of the one alt.
+      {"![a ![b](c) d](e \"t\")", "<p><img src=\"e\" alt=\"a b d\" title=\"t\"></p>\n"},
+      // The parser ends an image it never began after this link.
+      {"[a](![b`**3) c]()", "<p><a href=\"!%5Bb%60**3\">a</a> c</p>\n"},
+      // Raw HTML headings are no headings of the body.
+      {"<h3>raw</h3>\n\n### x", "<p><h3>raw</h3></p>\n<h3 id=\"x\">x<a hidden class=\"anchor\" aria-hidden=\"true\" href=\"#x\">#</a></h3>\n"},
   };
-  for (const auto& md : cases) {
-    SCOPED_TRACE(md);
-    const auto html = rendered(md);
-    const auto body = render_body(md);
-    EXPECT_EQ(body.plain, plain_text(html));
-    std::vector<std::string> headings;
-    for (const auto& h : body.headings) headings.push_back(h.text);
-    EXPECT_EQ(headings, inner_texts(html, "<h3>", "</h3>"));
-    const auto paragraphs = inner_texts(html, "<p>", "</p>");
-    EXPECT_EQ(body.summary, paragraphs.size() > 2 ? trim(reduce_math(paragraphs[2])) : "");
-  }
+  for (const auto& c : cases) EXPECT_EQ(render_body(c.markdown).html, c.html) << c.markdown;
 }
 
 TEST(MonographBody, HeadingsCarryIdentifiersAndHiddenAnchors) {

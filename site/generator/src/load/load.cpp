@@ -5,10 +5,12 @@
 #include <map>
 
 #include "load/data_files.h"
+#include "load/instructions.h"
 #include "load/monograph.h"
 #include "load/provenance.h"
 #include "load/source_file.h"
 #include "load/taxonomies.h"
+#include "model/page_list.h"
 
 namespace fs = std::filesystem;
 
@@ -78,6 +80,7 @@ LanguageSite load_language_tree(const LoadOptions& o, const std::string& code, c
   const auto data = o.site_dir / "data";
   LanguageSite ls;
   ls.lang = load_language(data / (code + ".toml"), errors);
+  ls.instructions_html = instructions_html(ls.lang);
   if (ls.lang.code != code && !ls.lang.code.empty())
     errors.push_back((data / (code + ".toml")).string() + ": code must be '" + code + "'");
   std::map<std::string, std::string> slugs;
@@ -129,6 +132,7 @@ LoadResult load_site(const LoadOptions& o) {
   mark_translations(r.site.languages);
   for (auto& ls : r.site.languages) build_taxonomies(ls, errors);
   r.site.assets = load_assets(o);
+  build_page_lists(r.site);
   return r;
 }
 

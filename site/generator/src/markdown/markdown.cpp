@@ -1,13 +1,13 @@
 // Monograph bodies through md4c; see markdown.h.
 #include "markdown/markdown.h"
 
-#include <md4c-html.h>
 #include <md4c.h>
 
 #include <algorithm>
 #include <cstdint>
 
 #include "markdown/body_rules.h"
+#include "markdown/html_text.h"
 #include "text/html.h"
 #include "text/plain_text.h"
 #include "text/words.h"
@@ -20,29 +20,12 @@ namespace {
 // origin paragraph that gives the summary.
 constexpr int kOriginParagraph = 2;
 
-void append(const MD_CHAR* text, MD_SIZE size, void* out) { static_cast<std::string*>(out)->append(text, size); }
-
-std::string to_html(std::string_view markdown) {
-  std::string html;
-  md_html(markdown.data(), static_cast<MD_SIZE>(markdown.size()), append, &html, MD_DIALECT_COMMONMARK,
-          MD_HTML_FLAG_SKIP_UTF8_BOM);
-  return html;
-}
-
-// A character reference as the HTML renderer writes it: decoded where
-// md4c knows the name, escaped.
-std::string rendered_entity(std::string_view entity) {
-  const auto html = to_html(std::string(entity) + "\n");
-  const auto open = html.find("<p>");
-  const auto close = html.rfind("</p>");
-  if (open == std::string::npos || close == std::string::npos || close < open) return escape(entity);
-  return html.substr(open + 3, close - open - 3);
-}
-
-// What md4c's parser reports of a body, gathered in one walk: the level-3
-// headings' text, the plain text, the origin paragraph's text and the blocks
-// with their lines. Text is kept escaped, as it stands in the rendered HTML,
-// and decoded at the end. A table-in-print marker counts as the note's HTML.
+// The one walk of a body over md4c's parser. It writes the HTML the way
+// md4c's own renderer does (CommonMark, no extensions), with identifiers and
+// anchor marks on the level-3 headings and the language's note for each
+// table-in-print marker, and gathers on the way the headings' text, the
+// plain text, the origin paragraph's text and the blocks with their lines.
+// Text is kept escaped, as it stands in the HTML, and decoded at the end.
 class BodyWalk {
  public:
   BodyWalk(std::string_view markdown, std::string_view note_html) : doc_(markdown), note_html_(note_html) {
@@ -58,12 +41,12 @@ class BodyWalk {
     static_cast<BodyWalk*>(self)->block(type, detail, true);
     return 0;
   }
-  static int enter_span(MD_SPANTYPE type, void*, void* self) {
-    static_cast<BodyWalk*>(self)->span(type, false);
+  static int enter_span(MD_SPANTYPE type, void* detail, void* self) {
+    static_cast<BodyWalk*>(self)->span(type, detail, false);
     return 0;
   }
-  static int leave_span(MD_SPANTYPE type, void*, void* self) {
-    static_cast<BodyWalk*>(self)->span(type, true);
+  static int leave_span(MD_SPANTYPE type, void* detail, void* self) {
+    static_cast<BodyWalk*>(self)->span(type, detail, true);
     return 0;
   }
   static int text(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* self) {
@@ -71,33 +54,32 @@ class BodyWalk {
     return 0;
   }
 
+  std::string html;
   std::vector<Heading> headings;
   PlainText plain;
   std::string origin;  // escaped, tags dropped
   std::vector<BodyBlock> blocks;
 
  private:
+  // Where HTML goes: a level-3 heading's content waits for its identifier,
+  // which its text gives.
+  std::string& out() { return in_heading_ ? heading_html_ : html; }
+
   void block(MD_BLOCKTYPE type, void* detail, bool leaving) {
     if (!leaving) outline(type);
-    // No tag of the renderer's stands for these (a rule is one opening tag).
+    // No tag stands for these (a rule is one opening tag).
     if (type == MD_BLOCK_DOC || type == MD_BLOCK_HTML || (type == MD_BLOCK_HR && leaving)) return;
-    switch (type) {
-      case MD_BLOCK_H:
-        if (static_cast<MD_BLOCK_H_DETAIL*>(detail)->level == 3) heading(leaving);
-        break;
-      case MD_BLOCK_P:
-        if (!leaving) in_origin_ = paragraphs_++ == kOriginParagraph;
-        else in_origin_ = false;
-        break;
-      default:
-        break;
-    }
     const auto name = block_tag(type, detail);
-    plain.tag(name, leaving);
-    // The renderer ends a line after every block tag but the openings of
-    // those that hold text directly.
+    // Every block tag ends a line but the openings of those that hold text
+    // directly.
     const bool holds_text = type == MD_BLOCK_LI || type == MD_BLOCK_H || type == MD_BLOCK_CODE ||
                             type == MD_BLOCK_P || type == MD_BLOCK_TH || type == MD_BLOCK_TD;
+    const bool h3 = type == MD_BLOCK_H && static_cast<MD_BLOCK_H_DETAIL*>(detail)->level == 3;
+    if (h3) heading(leaving);
+    else if (leaving) close_tag(type, name);
+    else open_tag(type, detail, name, holds_text);
+    if (type == MD_BLOCK_P) in_origin_ = !leaving && paragraphs_++ == kOriginParagraph;
+    plain.tag(name, leaving);
     if (leaving || !holds_text) plain.text("\n");
   }
 
@@ -121,13 +103,48 @@ class BodyWalk {
     }
   }
 
+  void open_tag(MD_BLOCKTYPE type, void* detail, const std::string& name, bool holds_text) {
+    auto& o = out();
+    if (type == MD_BLOCK_CODE) {
+      const auto& info = static_cast<MD_BLOCK_CODE_DETAIL*>(detail)->lang;
+      o += "<pre><code";
+      if (info.text) {
+        o += " class=\"language-";
+        append_attribute(o, info, AttrForm::text);
+        o += '"';
+      }
+      o += '>';
+      return;
+    }
+    o += '<';
+    o += name;
+    if (type == MD_BLOCK_OL) {
+      if (const unsigned start = static_cast<MD_BLOCK_OL_DETAIL*>(detail)->start; start != 1)
+        o += " start=\"" + std::to_string(start) + "\"";
+    }
+    o += '>';
+    if (!holds_text) o += '\n';
+  }
+
+  void close_tag(MD_BLOCKTYPE type, const std::string& name) {
+    if (type == MD_BLOCK_CODE) out() += "</code></pre>\n";
+    else out() += "</" + name + ">\n";
+  }
+
+  // A level-3 heading: its identifier comes from its text, so it is
+  // written out when it ends.
   void heading(bool leaving) {
     in_heading_ = !leaving;
     if (!leaving) return;
     Heading h{decode_entities(heading_), {}};
     h.id = heading_id(h.text);
+    Html tagged;
+    tagged.open("h3", {{"id", h.id}}).raw(heading_html_);
+    tagged.open("a", {flag("hidden"), {"class", "anchor"}, {"aria-hidden", "true"}, {"href", "#" + h.id}}).text("#");
+    html += tagged.close("a").close("h3").nl().take();
     headings.push_back(std::move(h));
     heading_.clear();
+    heading_html_.clear();
   }
 
   // A new entry of `blocks` for every block but the document and the parts
@@ -169,42 +186,106 @@ class BodyWalk {
     else if (b.kind == BodyBlock::Kind::paragraph) b.text += text;
   }
 
-  void span(MD_SPANTYPE type, bool leaving) {
-    // An image is one tag in HTML: its description stands in an attribute.
-    if (type == MD_SPAN_IMG) image_depth_ += leaving ? -1 : 1;
+  // An image is one tag: what its description holds, spans included,
+  // stands as text in its alt attribute and is no text of the page.
+  // The parser may end an image it never began (a "![" inside a link's
+  // address): that end stands for nothing.
+  void span(MD_SPANTYPE type, void* detail, bool leaving) {
     plain.tag(type == MD_SPAN_IMG ? "img" : "span", leaving);
+    if (type == MD_SPAN_IMG && leaving && image_depth_ == 0) return;
+    const bool in_image = image_depth_ > 0;
+    if (type == MD_SPAN_IMG) image_depth_ += leaving ? -1 : 1;
+    if (leaving ? image_depth_ > 0 : in_image) return;
+    auto& o = out();
+    switch (type) {
+      case MD_SPAN_EM: o += leaving ? "</em>" : "<em>"; break;
+      case MD_SPAN_STRONG: o += leaving ? "</strong>" : "<strong>"; break;
+      case MD_SPAN_CODE: o += leaving ? "</code>" : "<code>"; break;
+      case MD_SPAN_A: {
+        if (leaving) {
+          o += "</a>";
+          break;
+        }
+        const auto* a = static_cast<MD_SPAN_A_DETAIL*>(detail);
+        o += "<a href=\"";
+        append_attribute(o, a->href, AttrForm::url);
+        if (a->title.text) {
+          o += "\" title=\"";
+          append_attribute(o, a->title, AttrForm::text);
+        }
+        o += "\">";
+        break;
+      }
+      case MD_SPAN_IMG: {
+        const auto* img = static_cast<MD_SPAN_IMG_DETAIL*>(detail);
+        if (!leaving) {
+          o += "<img src=\"";
+          append_attribute(o, img->src, AttrForm::url);
+          o += "\" alt=\"";
+          break;
+        }
+        if (img->title.text) {
+          o += "\" title=\"";
+          append_attribute(o, img->title, AttrForm::text);
+        }
+        o += "\">";
+        break;
+      }
+      default:
+        break;
+    }
   }
 
   void text(MD_TEXTTYPE type, std::string_view text) {
     outline_text(type, text);
-    if (image_depth_ > 0) return;
+    const bool in_image = image_depth_ > 0;
     std::string escaped;
     switch (type) {
       case MD_TEXT_HTML:
+        markup(text);
+        if (in_image) return;
         if (text == kTableInPrint && !blocks.empty() && blocks.back().kind == BodyBlock::Kind::html) text = note_html_;
         plain.html(text);
         keep(drop_tags(text));
         return;
       case MD_TEXT_BR:
+        if (in_image) {
+          out() += ' ';
+          return;
+        }
+        out() += "<br>\n";
         plain.tag("br", false);
         plain.text("\n");
         keep("\n");
         return;
       case MD_TEXT_SOFTBR:
-        escaped = "\n";
+        escaped = in_image ? " " : "\n";
         break;
       case MD_TEXT_NULLCHAR:
-        escaped = "\xEF\xBF\xBD";
+        escaped = kReplacementCharacter;
         break;
       case MD_TEXT_ENTITY:
-        escaped = rendered_entity(text);
+        escaped = escape(decode_reference(text).value_or(std::string(text)));
         break;
       default:
         escaped = escape(text);
         break;
     }
+    append_text(out(), escaped);
+    if (in_image) return;
     plain.text(escaped);
     keep(escaped);
+  }
+
+  // Raw HTML as written, with the note in place of each table-in-print
+  // marker.
+  void markup(std::string_view raw) {
+    auto& o = out();
+    for (auto at = raw.find(kTableInPrint); at != std::string_view::npos; at = raw.find(kTableInPrint)) {
+      o.append(raw.substr(0, at)).append(note_html_);
+      raw.remove_prefix(at + kTableInPrint.size());
+    }
+    o.append(raw);
   }
 
   // Text of the heading or the origin paragraph being read.
@@ -217,7 +298,8 @@ class BodyWalk {
   std::string_view note_html_;
   std::vector<std::size_t> line_ends_;  // offsets of the source's line feeds
   bool line_pending_ = false;           // the last block's line is not known yet
-  std::string heading_;
+  std::string heading_;       // the level-3 heading's text, escaped
+  std::string heading_html_;  // and its content's HTML
   bool in_heading_ = false;
   bool in_origin_ = false;
   int paragraphs_ = 0;
@@ -226,33 +308,9 @@ class BodyWalk {
 
 }  // namespace
 
-std::string add_heading_anchors(std::string_view html, const std::vector<Heading>& headings) {
-  std::string out;
-  out.reserve(html.size() + 256);
-  std::size_t pos = 0;
-  for (const auto& h : headings) {
-    const auto open = html.find("<h3>", pos);
-    if (open == std::string_view::npos) break;
-    const auto close = html.find("</h3>", open);
-    if (close == std::string_view::npos) break;
-    Html tagged;
-    tagged.raw(html.substr(pos, open - pos)).open("h3", {{"id", h.id}}).raw(html.substr(open + 4, close - open - 4));
-    tagged.open("a", {flag("hidden"), {"class", "anchor"}, {"aria-hidden", "true"}, {"href", "#" + h.id}}).text("#");
-    out += tagged.close("a").close("h3").take();
-    pos = close + 5;
-  }
-  out.append(html.substr(pos));
-  return out;
-}
-
-// The rendered HTML with each table-in-print marker replaced by the note.
-std::string with_notes(std::string html, std::string_view note_html) {
-  for (auto at = html.find(kTableInPrint); at != std::string::npos; at = html.find(kTableInPrint, at + note_html.size()))
-    html.replace(at, kTableInPrint.size(), note_html);
-  return html;
-}
-
 RenderedBody render_body(std::string_view markdown, const BodyNotes& notes) {
+  // A byte-order mark opening the text is no part of it.
+  if (markdown.starts_with("\xEF\xBB\xBF")) markdown.remove_prefix(3);
   const auto note_html = table_in_print_html(notes.table_in_print);
   BodyWalk walk(markdown, note_html);
   const MD_PARSER parser{0,
@@ -266,11 +324,11 @@ RenderedBody render_body(std::string_view markdown, const BodyNotes& notes) {
                          nullptr};
   md_parse(markdown.data(), static_cast<MD_SIZE>(markdown.size()), &parser, &walk);
   RenderedBody body;
+  body.html = std::move(walk.html);
   body.plain = walk.plain.finish();
   body.summary = trim(reduce_math(decode_entities(walk.origin)));
   body.headings = std::move(walk.headings);
   body.blocks = std::move(walk.blocks);
-  body.html = add_heading_anchors(with_notes(to_html(markdown), note_html), body.headings);
   return body;
 }
 

@@ -1,5 +1,6 @@
 // Renders a monograph body from Markdown and derives what the pages need
-// from it: heading identifiers, table of contents, plain text, summary.
+// from it in the same walk: heading identifiers, table of contents, plain
+// text, summary.
 #pragma once
 
 #include <string>
@@ -35,9 +36,5 @@ struct BodyNotes {
 };
 
 RenderedBody render_body(std::string_view markdown, const BodyNotes& notes = {});
-
-// Gives the h3 headings of rendered HTML, in order, the identifiers of
-// `headings` and hidden anchor marks.
-std::string add_heading_anchors(std::string_view html, const std::vector<Heading>& headings);
 
 }  // namespace lumaroc::site

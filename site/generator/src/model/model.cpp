@@ -15,28 +15,11 @@ const LanguageSite* Site::language(const std::string& code) const {
   return nullptr;
 }
 
-bool term_in_other_language(const Site& site, const LanguageSite& ls, const std::string& key, const std::string& name) {
-  for (const auto& other : site.languages) {
-    if (&other == &ls) continue;
-    for (const auto& t : other.taxonomies)
-      if (t.key == key)
-        for (const auto& term : t.terms)
-          if (term.name == name) return true;
-  }
-  return false;
-}
-
-std::vector<const Monograph*> monographs_below(const Site& site, const LanguageSite& ls, int section) {
-  std::vector<const Monograph*> out;
-  for (const auto& m : ls.monographs) {
-    for (int s = m.section; s >= 0; s = site.sections[static_cast<std::size_t>(s)].parent) {
-      if (s == section) {
-        out.push_back(&m);
-        break;
-      }
-    }
-  }
-  return out;
+std::optional<Date> newest(const std::vector<const Monograph*>& monographs) {
+  std::optional<Date> d;
+  for (const auto* m : monographs)
+    if (!d || m->date > *d) d = m->date;
+  return d;
 }
 
 }  // namespace lumaroc::site

@@ -102,10 +102,30 @@ struct Taxonomy {
   std::vector<Term> terms;  // collation order of the language
 };
 
+enum class PageKind { home, section, monograph, taxonomy, term, archives, search, instructions, not_found };
+
+// A page of a language tree at an address of its own (the further pages of
+// a list and the aliases belong to their list's page).
+struct SitePage {
+  PageKind kind = PageKind::home;
+  std::string url;   // raw address, "/zh/.../"
+  std::string path;  // its file below the output root
+  bool twin = false;  // the other languages have it at the same address below their roots
+  std::optional<Date> lastmod;  // of the newest monograph it shows; none for pages without
+  int section = -1;                     // a section page's section
+  const Monograph* monograph = nullptr;  // a monograph page's
+  const Taxonomy* taxonomy = nullptr;    // a taxonomy or term page's
+  const Term* term = nullptr;            // a term page's
+};
+
 struct LanguageSite {
   Language lang;
   std::vector<Monograph> monographs;  // order-number order
   std::vector<Taxonomy> taxonomies;   // tags, categories, series
+  std::string instructions_html;      // the instructions page's content
+  // Every page: home, sections, monographs, each taxonomy followed by its
+  // terms, archives, instructions, search, not found.
+  std::vector<SitePage> pages;
 };
 
 struct Asset {
@@ -133,11 +153,7 @@ struct Site {
   const LanguageSite* language(const std::string& code) const;
 };
 
-// Whether another language's taxonomy `key` has a term of the same name
-// (the term page then has a twin there).
-bool term_in_other_language(const Site& site, const LanguageSite& ls, const std::string& key, const std::string& name);
-
-// Monographs in or below a section, order-number order.
-std::vector<const Monograph*> monographs_below(const Site& site, const LanguageSite& ls, int section);
+// The newest date of `monographs`; none when there are none.
+std::optional<Date> newest(const std::vector<const Monograph*>& monographs);
 
 }  // namespace lumaroc::site

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "render/pages.h"
-#include "render/urls.h"
+#include "model/page_list.h"
+#include "model/urls.h"
 #include "text/html.h"
 #include "text/links.h"
 #include "text/plain_text.h"
@@ -26,13 +26,6 @@ struct Item {
   std::optional<Date> date;
   std::string description;
 };
-
-std::optional<Date> newest(const std::vector<const Monograph*>& ms) {
-  std::optional<Date> d;
-  for (const auto* m : ms)
-    if (!d || m->date > *d) d = m->date;
-  return d;
-}
 
 std::string feed(const Site& site, const LanguageSite& ls, const std::string& list_title, const std::string& url,
                  const std::vector<Item>& items) {
@@ -69,99 +62,81 @@ std::string feed(const Site& site, const LanguageSite& ls, const std::string& li
   return x.take();
 }
 
+Item monograph_item(const Monograph& m, const std::string& url) { return {m.title, url, m.date, m.description}; }
+
 std::vector<Item> monograph_items(const std::string& code, const std::vector<const Monograph*>& ms) {
   std::vector<Item> out;
-  for (const auto* m : ms) out.push_back({m->title, monograph_url(code, *m), m->date, m->description});
+  for (const auto* m : ms) out.push_back(monograph_item(*m, monograph_url(code, *m)));
   return out;
 }
 
+// The search index of the pages with text to find: monographs and the
+// instructions page.
 std::string json_index(const LanguageSite& ls) {
   json arr = json::array();
-  for (const auto& m : ls.monographs)
-    arr.push_back({{"content", m.plain}, {"permalink", encode_link(monograph_url(ls.lang.code, m))},
-                   {"summary", m.summary}, {"title", m.title}});
-  arr.push_back({{"content", plain_text(instructions_html(ls.lang))}, {"permalink", encode_link(home_url(ls.lang.code) + "instructions/")},
-                 {"summary", "instructions"}, {"title", ls.lang.label("instructions")}});
+  for (const auto& p : ls.pages) {
+    if (p.kind == PageKind::monograph) {
+      const auto& m = *p.monograph;
+      arr.push_back({{"content", m.plain}, {"permalink", encode_link(p.url)}, {"summary", m.summary}, {"title", m.title}});
+    } else if (p.kind == PageKind::instructions) {
+      arr.push_back({{"content", plain_text(ls.instructions_html)}, {"permalink", encode_link(p.url)},
+                     {"summary", "instructions"}, {"title", ls.lang.label("instructions")}});
+    }
+  }
   return markup_safe_json(arr);
 }
 
-struct SitemapEntry {
-  std::string url;
-  std::optional<Date> lastmod;
-  bool paired;
-};
-
-// A language's sitemap: every page with its date and, for pages with a twin,
-// the address in each language.
-std::string sitemap(const Site& site, const std::string& code, const std::vector<SitemapEntry>& map) {
+// A language's sitemap: every page but the not-found page, with its date
+// and, for pages with a twin, the address in each language.
+std::string sitemap(const Site& site, const LanguageSite& ls) {
   Xml x;
   x.raw(kXmlDecl);
   x.open("urlset", {{"xmlns", "http://www.sitemaps.org/schemas/sitemap/0.9"}, {"xmlns:xhtml", "http://www.w3.org/1999/xhtml"}}).nl();
-  for (const auto& e : map) {
-    x.open("url").nl().element("loc", {}, encode_link(e.url)).nl();
-    if (e.lastmod) x.element("lastmod", {}, iso8601(e.lastmod)).nl();
-    if (e.paired) {
-      const auto rest = e.url.substr(code.size() + 1);
+  for (const auto& p : ls.pages) {
+    if (p.kind == PageKind::not_found) continue;
+    x.open("url").nl().element("loc", {}, encode_link(p.url)).nl();
+    if (p.lastmod) x.element("lastmod", {}, iso8601(p.lastmod)).nl();
+    if (p.twin)
       for (const auto& c : site.settings.languages)
-        x.empty("xhtml:link", {{"rel", "alternate"}, {"hreflang", c}, {"href", encode_link("/" + c + rest)}}).nl();
-    }
+        x.empty("xhtml:link", {{"rel", "alternate"}, {"hreflang", c}, {"href", encode_link(twin_url(p, ls.lang.code, c))}}).nl();
     x.close("url").nl();
   }
   x.close("urlset").nl();
   return x.take();
 }
 
-// The home feed (monographs, then the undated instructions page) and the
-// JSON index.
-void home_feeds(const Site& site, const LanguageSite& ls, const std::vector<const Monograph*>& all, OutputTree& out,
-                std::vector<SitemapEntry>& map) {
-  const auto& code = ls.lang.code;
-  const auto home = home_url(code);
-  auto home_items = monograph_items(code, all);
-  home_items.push_back({ls.lang.label("instructions"), home + "instructions/", std::nullopt, "instructions"});
-  out[code + "/index.xml"] = feed(site, ls, "", home, home_items);
-  out[code + "/index.json"] = json_index(ls);
-  map.push_back({home, newest(all), true});
+// The home feed: the monographs, then the undated instructions page.
+std::string home_feed(const Site& site, const LanguageSite& ls, const SitePage& home) {
+  std::vector<Item> items;
+  for (const auto& p : ls.pages) {
+    if (p.kind == PageKind::monograph) items.push_back(monograph_item(*p.monograph, p.url));
+    else if (p.kind == PageKind::instructions) items.push_back({ls.lang.label("instructions"), p.url, std::nullopt, "instructions"});
+  }
+  return feed(site, ls, "", home.url, items);
 }
 
-// Each section's feed of its own monographs.
-void section_feeds(const Site& site, const LanguageSite& ls, OutputTree& out, std::vector<SitemapEntry>& map) {
+// A section's feed of its own monographs.
+std::string section_feed(const Site& site, const LanguageSite& ls, const SitePage& page) {
   const auto& code = ls.lang.code;
-  for (std::size_t si = 0; si < site.sections.size(); ++si) {
-    const auto& sec = site.sections[si];
-    const auto url = section_url(code, sec);
-    std::vector<const Monograph*> direct;
-    for (const auto& m : ls.monographs)
-      if (m.section == static_cast<int>(si)) direct.push_back(&m);
-    out[url.substr(1) + "index.xml"] = feed(site, ls, sec.title.at(code), url, monograph_items(code, direct));
-    map.push_back({url, newest(monographs_below(site, ls, static_cast<int>(si))), true});
-  }
+  std::vector<const Monograph*> direct;
+  for (const auto& m : ls.monographs)
+    if (m.section == page.section) direct.push_back(&m);
+  const auto& sec = site.sections[static_cast<std::size_t>(page.section)];
+  return feed(site, ls, sec.title.at(code), page.url, monograph_items(code, direct));
 }
 
 // A taxonomy's feed of its terms, newest first (equal dates in collation
-// order), and each term's feed of its monographs.
-void taxonomy_feeds(const Site& site, const LanguageSite& ls, const Taxonomy& tax, OutputTree& out,
-                    std::vector<SitemapEntry>& map) {
-  const auto& code = ls.lang.code;
-  const auto turl = taxonomy_url(code, tax.key);
+// order).
+std::string taxonomy_feed(const Site& site, const LanguageSite& ls, const SitePage& page) {
+  const auto& tax = *page.taxonomy;
   std::vector<const Term*> terms;
   for (const auto& t : tax.terms) terms.push_back(&t);
   std::stable_sort(terms.begin(), terms.end(), [](const Term* a, const Term* b) {
     return newest(a->pages) > newest(b->pages);
   });
   std::vector<Item> items;
-  std::vector<const Monograph*> in_tax;
-  for (const auto* t : terms) {
-    items.push_back({t->name, term_url(code, tax.key, t->name), newest(t->pages), ""});
-    in_tax.insert(in_tax.end(), t->pages.begin(), t->pages.end());
-  }
-  out[turl.substr(1) + "index.xml"] = feed(site, ls, ls.lang.label(tax.key), turl, items);
-  map.push_back({turl, newest(in_tax), true});
-  for (const auto& t : tax.terms) {
-    const auto url = term_url(code, tax.key, t.name);
-    out[url.substr(1) + "index.xml"] = feed(site, ls, t.name, url, monograph_items(code, t.pages));
-    map.push_back({url, newest(t.pages), term_in_other_language(site, ls, tax.key, t.name)});
-  }
+  for (const auto* t : terms) items.push_back({t->name, term_url(ls.lang.code, tax.key, t->name), newest(t->pages), ""});
+  return feed(site, ls, ls.lang.label(tax.key), page.url, items);
 }
 
 }  // namespace
@@ -172,19 +147,24 @@ void render_feeds(const Site& site, OutputTree& out) {
   index.open("sitemapindex", {{"xmlns", "http://www.sitemaps.org/schemas/sitemap/0.9"}}).nl();
   for (const auto& ls : site.languages) {
     const auto& code = ls.lang.code;
-    std::vector<const Monograph*> all;
-    for (const auto& m : ls.monographs) all.push_back(&m);
-    std::vector<SitemapEntry> map;
-    home_feeds(site, ls, all, out, map);
-    section_feeds(site, ls, out, map);
-    for (const auto& m : ls.monographs) map.push_back({monograph_url(code, m), m.date, m.translated});
-    for (const auto& tax : ls.taxonomies) taxonomy_feeds(site, ls, tax, out, map);
-    for (const char* special : {"archives/", "instructions/", "search/"})
-      map.push_back({home_url(code) + special, std::nullopt, true});
-    out[code + "/sitemap.xml"] = sitemap(site, code, map);
+    for (const auto& p : ls.pages) {
+      const auto at = p.url.substr(1) + "index.xml";
+      switch (p.kind) {
+        case PageKind::home:
+          out[at] = home_feed(site, ls, p);
+          out[code + "/index.json"] = json_index(ls);
+          break;
+        case PageKind::section: out[at] = section_feed(site, ls, p); break;
+        case PageKind::taxonomy: out[at] = taxonomy_feed(site, ls, p); break;
+        case PageKind::term: out[at] = feed(site, ls, p.term->name, p.url, monograph_items(code, p.term->pages)); break;
+        default: break;
+      }
+    }
+    out[code + "/sitemap.xml"] = sitemap(site, ls);
 
     index.open("sitemap").nl().element("loc", {}, "/" + code + "/sitemap.xml").nl();
-    if (const auto n = newest(all)) index.element("lastmod", {}, iso8601(n)).nl();
+    // The home page comes first; its date is the newest monograph's.
+    if (const auto n = ls.pages.front().lastmod) index.element("lastmod", {}, iso8601(n)).nl();
     index.close("sitemap").nl();
   }
   index.close("sitemapindex").nl();

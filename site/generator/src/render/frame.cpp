@@ -2,9 +2,9 @@
 // data), the header with the menu, the footer and the closing scripts.
 #include "render/frame.h"
 
+#include "model/urls.h"
 #include "render/assets.h"
 #include "render/shared_parts.h"
-#include "render/urls.h"
 #include "text/html.h"
 #include "text/links.h"
 

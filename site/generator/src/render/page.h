@@ -11,8 +11,6 @@
 
 namespace lumaroc::site {
 
-enum class PageKind { home, section, monograph, taxonomy, term, archives, search, instructions, not_found };
-
 // Named links in order: (name, raw address).
 using Links = std::vector<std::pair<std::string, std::string>>;
 
@@ -32,14 +30,5 @@ struct Page {
   std::string jsonld;  // the JSON-LD script elements
   const Monograph* monograph = nullptr;
 };
-
-// A page at its own address URL ("/zh/.../"), written to URL/index.html.
-inline Page page_at(PageKind kind, const std::string& url) {
-  Page p;
-  p.kind = kind;
-  p.url = p.canonical = url;
-  p.path = url.substr(1) + "index.html";
-  return p;
-}
 
 }  // namespace lumaroc::site

@@ -6,31 +6,20 @@
 
 #include "render/pages.h"
 
+#include "model/page_list.h"
+#include "model/urls.h"
 #include "render/frame.h"
 #include "render/lists.h"
 #include "render/page.h"
 #include "render/shared_parts.h"
 #include "render/structured_data.h"
-#include "render/urls.h"
 #include "text/html.h"
 #include "text/links.h"
 #include "text/plain_text.h"
 #include "utf8/utf8.h"
 #include "utf8/utf8_encode.h"
-#include "text/words.h"
 
 namespace lumaroc::site {
-
-std::string instructions_html(const Language& L) {
-  Html content;
-  content.element("h2", {{"id", heading_id(L.instructions_heading)}}, L.instructions_heading).nl();
-  for (std::size_t i = 0; i < L.instructions_lines.size(); ++i) {
-    if (i > 0) content.raw("<br><br>\n");
-    content.text(L.instructions_lines[i]);
-  }
-  content.nl();
-  return content.take();
-}
 
 namespace {
 
@@ -137,37 +126,46 @@ class PageKinds {
   const Site& site_;
   OutputTree& out_;
 
-  // Alternates of a page present in every language (same path below the root).
-  Links paired(const std::string& rest) const {
-    Links out;
-    for (const auto& c : site_.settings.languages) out.emplace_back(c, "/" + c + "/" + rest);
-    return out;
+  // A page of the list where the list puts it, with its twins' addresses
+  // when it has them.
+  Page page_of(const LanguageSite& ls, const SitePage& sp) const {
+    Page p;
+    p.kind = sp.kind;
+    p.url = p.canonical = sp.url;
+    p.path = sp.path;
+    p.monograph = sp.monograph;
+    if (!sp.twin) {
+      p.alternates = {{ls.lang.code, sp.url}};
+      return p;
+    }
+    for (const auto& c : site_.settings.languages) p.alternates.emplace_back(c, twin_url(sp, ls.lang.code, c));
+    return p;
   }
-  static Links alone(const LanguageSite& ls, const std::string& url) { return {{ls.lang.code, url}}; }
 
   void emit(const LanguageSite& ls, const Page& p) { site::emit(site_, out_, ls, p); }
 
   void language(const LanguageSite& ls) {
-    home_page(ls);
-    for (std::size_t si = 0; si < site_.sections.size(); ++si) section_pages(ls, static_cast<int>(si));
-    for (const auto& m : ls.monographs) monograph_page(ls, m);
-    for (const auto& tax : ls.taxonomies) {
-      taxonomy_page(ls, tax);
-      for (const auto& term : tax.terms) term_pages(ls, tax, term);
+    for (const auto& sp : ls.pages) {
+      switch (sp.kind) {
+        case PageKind::home: home_page(ls, sp); break;
+        case PageKind::section: section_pages(ls, sp); break;
+        case PageKind::monograph: monograph_page(ls, sp); break;
+        case PageKind::taxonomy: taxonomy_page(ls, sp); break;
+        case PageKind::term: term_pages(ls, sp); break;
+        case PageKind::archives: archives_page(ls, sp); break;
+        case PageKind::search: search_page(ls, sp); break;
+        case PageKind::instructions: instructions_page(ls, sp); break;
+        case PageKind::not_found: not_found_page(ls, sp); break;
+      }
     }
-    archives_page(ls);
-    search_page(ls);
-    instructions_page(ls);
-    not_found_page(ls);
   }
 
-  void home_page(const LanguageSite& ls) {
+  void home_page(const LanguageSite& ls, const SitePage& sp) {
     const auto& L = ls.lang;
-    const auto home = home_url(L.code);
-    Page p = page_at(PageKind::home, home);
+    const auto& home = sp.url;
+    Page p = page_of(ls, sp);
     p.description = p.og_description = L.description;
     p.feed = home + "index.xml";
-    p.alternates = paired("");
     Html h;
     h.open("div", {{"class", "profile"}}).nl().open("div", {{"class", "profile_inner"}}).nl();
     motto(h, L);
@@ -178,19 +176,19 @@ class PageKinds {
   }
 
   // A section's list: its child sections, then its own monographs.
-  void section_pages(const LanguageSite& ls, int si) {
+  void section_pages(const LanguageSite& ls, const SitePage& sp) {
     const auto& L = ls.lang;
     const auto& code = L.code;
+    const int si = sp.section;
     const auto& sec = site_.sections[static_cast<std::size_t>(si)];
-    const auto url = section_url(code, sec);
+    const auto& url = sp.url;
     const auto& stitle = sec.title.at(code);
-    Page p = page_at(PageKind::section, url);
+    Page p = page_of(ls, sp);
     p.title = stitle;
     p.description = stitle + " - " + site_.settings.title;
     p.og_description = L.description;
     p.keywords = "";
     p.feed = url + "index.xml";
-    p.alternates = paired(url.substr(code.size() + 2));
     std::vector<Entry> entries;
     for (int c : sec.children) {
       const auto& child = site_.sections[static_cast<std::size_t>(c)];
@@ -208,18 +206,17 @@ class PageKinds {
     list_pages(site_, out_, ls, p, h.take(), entries, false);
   }
 
-  void monograph_page(const LanguageSite& ls, const Monograph& m) {
+  void monograph_page(const LanguageSite& ls, const SitePage& sp) {
     const auto& L = ls.lang;
     const auto& code = L.code;
-    const auto url = monograph_url(code, m);
-    Page p = page_at(PageKind::monograph, url);
-    p.monograph = &m;
+    const auto& m = *sp.monograph;
+    const auto& url = sp.url;
+    Page p = page_of(ls, sp);
     p.title = m.title;
     p.description = p.og_description = m.description;
     std::string kw;
     for (const auto& t : m.tags) kw += (kw.empty() ? "" : ", ") + t;
     p.keywords = kw;
-    p.alternates = m.translated ? paired(url.substr(code.size() + 2)) : alone(ls, url);
     auto crumbs = section_trail(site_, ls, m.section, true);
     Html h;
     h.open("article", {{"class", "post-single"}}).nl();
@@ -243,17 +240,16 @@ class PageKinds {
   }
 
   // A taxonomy's index: every term with its number of pages.
-  void taxonomy_page(const LanguageSite& ls, const Taxonomy& tax) {
+  void taxonomy_page(const LanguageSite& ls, const SitePage& sp) {
     const auto& L = ls.lang;
     const auto& code = L.code;
+    const auto& tax = *sp.taxonomy;
     const auto& label = L.label(tax.key);
-    const auto turl = taxonomy_url(code, tax.key);
-    Page p = page_at(PageKind::taxonomy, turl);
+    Page p = page_of(ls, sp);
     p.title = label;
     p.description = p.og_description = L.description;
     p.keywords = "";
-    p.feed = turl + "index.xml";
-    p.alternates = paired(tax.key + "/");
+    p.feed = sp.url + "index.xml";
     Html h;
     h.open("header", {{"class", "page-header"}}).element("h1", {}, label).close("header").nl();
     h.open("ul", {{"class", "terms-tags"}}).nl();
@@ -269,16 +265,16 @@ class PageKinds {
   }
 
   // A term's list of the monographs that carry it.
-  void term_pages(const LanguageSite& ls, const Taxonomy& tax, const Term& term) {
+  void term_pages(const LanguageSite& ls, const SitePage& sp) {
     const auto& L = ls.lang;
     const auto& code = L.code;
-    const auto url = term_url(code, tax.key, term.name);
-    Page p = page_at(PageKind::term, url);
+    const auto& tax = *sp.taxonomy;
+    const auto& term = *sp.term;
+    Page p = page_of(ls, sp);
     p.title = term.name;
     p.description = p.og_description = L.description;
     p.keywords = "";
-    p.feed = url + "index.xml";
-    p.alternates = term_in_other_language(site_, ls, tax.key, term.name) ? paired(url.substr(code.size() + 2)) : alone(ls, url);
+    p.feed = sp.url + "index.xml";
     Html h;
     h.open("header", {{"class", "page-header"}}).nl();
     breadcrumbs(h, site_, {{L.label("breadcrumb_home"), home_url(code)}, {L.label(tax.key), taxonomy_url(code, tax.key)}});
@@ -288,19 +284,17 @@ class PageKinds {
     list_pages(site_, out_, ls, p, h.take(), entries, true);
   }
 
-  // A page of its own at HOME/NAME/ with its twin of the same name in the
-  // other language; its description is the name.
-  Page named_page(const LanguageSite& ls, PageKind kind, const std::string& name, std::string title) const {
-    Page p = page_at(kind, home_url(ls.lang.code) + name + "/");
+  // A page of its own at HOME/NAME/; its description is the name.
+  Page named_page(const LanguageSite& ls, const SitePage& sp, const std::string& name, std::string title) const {
+    Page p = page_of(ls, sp);
     p.title = std::move(title);
     p.description = p.og_description = name;
     p.keywords = "";
-    p.alternates = paired(name + "/");
     return p;
   }
 
-  void archives_page(const LanguageSite& ls) {
-    Page p = named_page(ls, PageKind::archives, "archives", ls.lang.label("archives"));
+  void archives_page(const LanguageSite& ls, const SitePage& sp) {
+    Page p = named_page(ls, sp, "archives", ls.lang.label("archives"));
     const auto archive = archive_html(ls);
     Html h;
     h.open("header", {{"class", "page-header"}}).element("h1", {}, p.title).close("header").nl();
@@ -311,9 +305,9 @@ class PageKinds {
     emit(ls, p);
   }
 
-  void search_page(const LanguageSite& ls) {
+  void search_page(const LanguageSite& ls, const SitePage& sp) {
     const auto& L = ls.lang;
-    Page p = named_page(ls, PageKind::search, "search", L.label("search_title"));
+    Page p = named_page(ls, sp, "search", L.label("search_title"));
     const auto other = other_language(site_, ls);
     Html h;
     h.open("header", {{"class", "page-header"}}).nl();
@@ -330,10 +324,9 @@ class PageKinds {
     emit(ls, p);
   }
 
-  void instructions_page(const LanguageSite& ls) {
-    const auto& L = ls.lang;
-    Page p = named_page(ls, PageKind::instructions, "instructions", L.label("instructions"));
-    const auto inner = instructions_html(L);
+  void instructions_page(const LanguageSite& ls, const SitePage& sp) {
+    Page p = named_page(ls, sp, "instructions", ls.lang.label("instructions"));
+    const auto& inner = ls.instructions_html;
     Html h;
     h.open("header", {{"class", "page-header"}}).element("h1", {}, p.title).close("header").nl();
     h.open("div", {{"class", "post-content"}}).nl().raw(inner).close("div").nl();
@@ -343,15 +336,11 @@ class PageKinds {
     emit(ls, p);
   }
 
-  void not_found_page(const LanguageSite& ls) {
-    Page p;
-    p.kind = PageKind::not_found;
-    p.path = ls.lang.code + "/404.html";
-    p.url = p.canonical = "/" + p.path;
+  void not_found_page(const LanguageSite& ls, const SitePage& sp) {
+    Page p = page_of(ls, sp);
     p.title = "404 Page not found";
     p.description = p.og_description = ls.lang.description;
     p.keywords = "";
-    p.alternates = paired("404.html");
     p.main = "<div class=\"not-found\">404</div>\n";
     emit(ls, p);
   }

@@ -10,7 +10,4 @@ namespace lumaroc::site {
 
 void render_pages(const Site& site, OutputTree& out);
 
-// The instructions page's content (inside its post-content div).
-std::string instructions_html(const Language& lang);
-
 }  // namespace lumaroc::site

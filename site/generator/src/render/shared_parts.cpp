@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "render/urls.h"
+#include "model/urls.h"
 #include "text/links.h"
 
 namespace lumaroc::site {

@@ -1,5 +1,5 @@
 // The addresses of the site's pages; see urls.h.
-#include "render/urls.h"
+#include "model/urls.h"
 
 namespace lumaroc::site {
 
