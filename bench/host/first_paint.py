@@ -156,6 +156,12 @@ def main():
           f"plain web view from file:// {b_paint * 1000:.0f} ms")
     print("rounds (ms): reader " + " ".join(f"{t * 1000:.0f}" for t, _ in reader) +
           "; plain " + " ".join(f"{t * 1000:.0f}" for t, _ in baseline))
+    # Now and then a start of either program stalls for about half a second
+    # before its first load (the engine's, not the page's: it shows in both,
+    # in bursts). Counted, so that a ratio that rests on them can be seen.
+    fastest = min(t for t, _ in reader + baseline)
+    print(f"figure first_paint_stalled_starts_reader = {sum(t > 2 * fastest for t, _ in reader)} of {rounds}")
+    print(f"figure first_paint_stalled_starts_plain = {sum(t > 2 * fastest for t, _ in baseline)} of {rounds}")
     print(f"figure first_paint_reader = {r_paint * 1000:.0f} ms")
     print(f"figure first_paint_plain = {b_paint * 1000:.0f} ms")
     print(f"ratio first_paint = {r_paint / b_paint:.2f} (goal ≤ 1.00)")
