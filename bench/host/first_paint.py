@@ -8,6 +8,7 @@ usage: first_paint.py LUMAROC BASELINE SITE_DIR [ROUNDS]"""
 import os
 import re
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -66,6 +67,34 @@ def tree_pss_kib(pid):
     return total
 
 
+def group_members(pgid):
+    """Processes still in process group `pgid`."""
+    members = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                fields = open(f"/proc/{entry}/stat").read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            if int(fields[2]) == pgid and fields[0] != "Z":
+                members.append(int(entry))
+    return members
+
+
+def end_group(proc):
+    """Ends the session's whole process group (bus, reader or web view, and
+    the engine's web and network processes) and waits until every member is
+    gone: the next start must not share the machine with this one's exit."""
+    os.killpg(proc.pid, signal.SIGTERM)
+    proc.wait()
+    deadline = time.time() + 10
+    while group_members(proc.pid):
+        if time.time() > deadline:
+            os.killpg(proc.pid, signal.SIGKILL)
+            deadline = float("inf")
+        time.sleep(0.02)
+
+
 def measure(display, binary, uri=None):
     port = harness.free_port()
     env = dict(display.env, WEBKIT_INSPECTOR_HTTP_SERVER=f"127.0.0.1:{port}")
@@ -93,8 +122,7 @@ def measure(display, binary, uri=None):
         inspector.close()
         return paint - start, pss
     finally:
-        os.killpg(proc.pid, 15)
-        proc.wait()
+        end_group(proc)
         shutil.rmtree(home, ignore_errors=True)
 
 
@@ -103,11 +131,20 @@ def main():
     rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 5
     copy = file_copy_of_site(site)
     display = harness.Display()
+    plain_uri = "file://" + copy + "/index.html"
     reader, baseline = [], []
     try:
-        for _ in range(rounds):  # interleaved, so drift hits both alike
-            reader.append(measure(display, reader_binary))
-            baseline.append(measure(display, baseline_binary, "file://" + copy + "/index.html"))
+        # One start of each first, unmeasured: the first GTK program on a
+        # fresh display probes GLX for its visuals (some 50 ms) and leaves
+        # the result on the root window for every later one, and the first
+        # start reads the engine's libraries from disk.
+        measure(display, reader_binary)
+        measure(display, baseline_binary, plain_uri)
+        for i in range(rounds):  # interleaved, each first in every other round, so drift hits both alike
+            pair = [(reader, lambda: measure(display, reader_binary)),
+                    (baseline, lambda: measure(display, baseline_binary, plain_uri))]
+            for results, run in (pair if i % 2 == 0 else pair[::-1]):
+                results.append(run())
     finally:
         display.close()
         shutil.rmtree(copy, ignore_errors=True)
@@ -117,6 +154,14 @@ def main():
     b_mem = statistics.median(m for _, m in baseline)
     print(f"first paint of the home page, median of {rounds}: reader {r_paint * 1000:.0f} ms, "
           f"plain web view from file:// {b_paint * 1000:.0f} ms")
+    print("rounds (ms): reader " + " ".join(f"{t * 1000:.0f}" for t, _ in reader) +
+          "; plain " + " ".join(f"{t * 1000:.0f}" for t, _ in baseline))
+    # Now and then a start of either program stalls for about half a second
+    # before its first load (the engine's, not the page's: it shows in both,
+    # in bursts). Counted, so that a ratio that rests on them can be seen.
+    fastest = min(t for t, _ in reader + baseline)
+    print(f"figure first_paint_stalled_starts_reader = {sum(t > 2 * fastest for t, _ in reader)} of {rounds}")
+    print(f"figure first_paint_stalled_starts_plain = {sum(t > 2 * fastest for t, _ in baseline)} of {rounds}")
     print(f"figure first_paint_reader = {r_paint * 1000:.0f} ms")
     print(f"figure first_paint_plain = {b_paint * 1000:.0f} ms")
     print(f"ratio first_paint = {r_paint / b_paint:.2f} (goal ≤ 1.00)")

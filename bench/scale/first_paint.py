@@ -1,8 +1,8 @@
 """Time from process start to the first contentful paint of the home page,
 and memory after load, for several readers in turn under one Xvfb + openbox,
-every reader once in each round (so drift hits all alike); the median of
-the rounds. (bench/host/first_paint.py measures the reader against a plain
-web view the same way.)
+every reader once in each round, the order reversed every other round (so
+drift hits all alike); the median of the rounds. (bench/host/first_paint.py
+measures the reader against a plain web view the same way.)
 
 usage: first_paint.py ROUNDS SCRATCH COPIES...
   each SCRATCH/COPIES/lumaroc is measured; prints per reader
@@ -23,8 +23,11 @@ def main():
     display = harness.Display()
     try:
         runs = {c: [] for c in sizes}
-        for _ in range(rounds):
-            for c in sizes:
+        # Unmeasured first: the display's first GTK program probes its
+        # visuals for every later one (see host/first_paint.py).
+        measure(display, os.path.join(scratch, sizes[0], "lumaroc"))
+        for i in range(rounds):
+            for c in (sizes if i % 2 == 0 else sizes[::-1]):
                 runs[c].append(measure(display, os.path.join(scratch, c, "lumaroc")))
         for c in sizes:
             print(f"first_paint {c} {statistics.median(t for t, _ in runs[c]) * 1000:.1f}")
