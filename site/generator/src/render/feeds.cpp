@@ -10,7 +10,6 @@
 #include "model/urls.h"
 #include "text/html.h"
 #include "text/links.h"
-#include "text/plain_text.h"
 
 namespace lumaroc::site {
 
@@ -77,7 +76,7 @@ std::string json_index(const LanguageSite& ls) {
       const auto& m = *p.monograph;
       arr.push_back({{"content", m.plain}, {"permalink", encode_link(p.url)}, {"summary", m.summary}, {"title", m.title}});
     } else if (p.kind == PageKind::instructions) {
-      arr.push_back({{"content", plain_text(ls.instructions_html)}, {"permalink", encode_link(p.url)},
+      arr.push_back({{"content", ls.instructions_plain}, {"permalink", encode_link(p.url)},
                      {"summary", "instructions"}, {"title", ls.lang.label("instructions")}});
     }
   }

@@ -272,7 +272,7 @@ class PageKinds {
     h.open("div", {{"class", "post-content"}}).nl().raw(inner).close("div").nl();
     p.main = h.take();
     p.jsonld = breadcrumb_list({{p.title, p.url}}) +
-               blog_posting(site_, ls, p.title, p.description, {}, plain_text(inner), std::nullopt, p.url);
+               blog_posting(site_, ls, p.title, p.description, {}, ls.instructions_plain, std::nullopt, p.url);
     emit(ls, p);
   }
 
