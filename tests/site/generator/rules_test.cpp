@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "load/collate.h"
@@ -90,16 +91,14 @@ TEST(PlainText, BlocksLinesHeadingsRunOnCellsSpaced) {
 // reads as U+FFFD, as a browser reads it; only digits up to the ";" make a
 // numeric reference.
 TEST(PlainText, ReferencesToNoCharacterReadAsReplacementCharacter) {
-  struct Case {
-    const char* html;
-    const char* plain;
-  } cases[] = {
+  // (HTML, its plain text)
+  const std::pair<const char*, const char*> cases[] = {
       {"&#xD800;|&#xdfff;|&#55296;", "\uFFFD|\uFFFD|\uFFFD"},
       {"&#0;|&#x0;|&#x110000;|&#1114112;|&#xFFFFFFF;", "\uFFFD|\uFFFD|\uFFFD|\uFFFD|\uFFFD"},
       {"&#xD7FF;|&#xE000;|&#x10FFFF;|&#1114111;", "\uD7FF|\uE000|\U0010FFFF|\U0010FFFF"},
       {"&#-1;|&#x;|&#+65;|&#x 41;|&#65x;", "&#-1;|&#x;|&#+65;|&#x 41;|&#65x;"},
   };
-  for (const auto& c : cases) EXPECT_EQ(plain_text(c.html), c.plain) << c.html;
+  for (const auto& [html, plain] : cases) EXPECT_EQ(plain_text(html), plain) << html;
 }
 
 // The body's HTML writes such references as U+FFFD too, in text and in
