@@ -26,6 +26,7 @@ add_library(lumaroc_site_lib STATIC
   ${CMAKE_CURRENT_LIST_DIR}/src/model/page_list.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/model/urls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/output/output.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/render/archive.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/render/assets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/render/feeds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/render/frame.cpp
@@ -34,6 +35,7 @@ add_library(lumaroc_site_lib STATIC
   ${CMAKE_CURRENT_LIST_DIR}/src/render/pages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/render/shared_parts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/render/site.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/render/sitemap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/render/structured_data.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/report/provenance_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/text/html.cpp

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "load/collate.h"
@@ -84,6 +85,31 @@ TEST(PlainText, BlocksLinesHeadingsRunOnCellsSpaced) {
             "时间(分钟) 流动相A(%)\n0~12 19→36");
   EXPECT_EQ(plain_text("<p>含（$\\ce{C27H30O16}$）</p>"), "含（$\\ce{C27H30O16}$）");
   EXPECT_EQ(plain_text("<h2 id=\"x\">快捷键</h2>\nALT +  -->:反撤销<br><br>\nF11"), "快捷键 ALT +  -->:反撤销\nF11");
+}
+
+// A numeric reference to no character (zero, a surrogate, past U+10FFFF)
+// reads as U+FFFD, as a browser reads it; only digits up to the ";" make a
+// numeric reference.
+TEST(PlainText, ReferencesToNoCharacterReadAsReplacementCharacter) {
+  // (HTML, its plain text)
+  const std::pair<const char*, const char*> cases[] = {
+      {"&#xD800;|&#xdfff;|&#55296;", "\uFFFD|\uFFFD|\uFFFD"},
+      {"&#0;|&#x0;|&#x110000;|&#1114112;|&#xFFFFFFF;", "\uFFFD|\uFFFD|\uFFFD|\uFFFD|\uFFFD"},
+      {"&#xD7FF;|&#xE000;|&#x10FFFF;|&#1114111;", "\uD7FF|\uE000|\U0010FFFF|\U0010FFFF"},
+      {"&#-1;|&#x;|&#+65;|&#x 41;|&#65x;", "&#-1;|&#x;|&#+65;|&#x 41;|&#65x;"},
+  };
+  for (const auto& [html, plain] : cases) EXPECT_EQ(plain_text(html), plain) << html;
+}
+
+// The body's HTML writes such references as U+FFFD too, in text and in
+// attributes, and its plain text agrees with the plain text of its HTML.
+TEST(MonographBody, ReferencesToNoCharacterBecomeReplacementCharacter) {
+  const auto body = render_body("&#xD800; &#0; &#x110000; &#xDFFF;\n\n[a](/&#xD800; \"&#xD800;\")\n\n"
+                                "<p>&#xD800;&#0;&#x110000;</p>\n");
+  EXPECT_EQ(body.html, "<p>\uFFFD \uFFFD \uFFFD \uFFFD</p>\n<p><a href=\"/%EF%BF%BD\" title=\"\uFFFD\">a</a></p>\n"
+                       "<p>&#xD800;&#0;&#x110000;</p>\n");
+  EXPECT_EQ(body.plain, "\uFFFD \uFFFD \uFFFD \uFFFD\na\n\uFFFD\uFFFD\uFFFD");
+  EXPECT_EQ(body.plain, plain_text(body.html));
 }
 
 // The HTML of the constructs a body may hold, as CommonMark renders them.

@@ -11,6 +11,7 @@
 #include "load/source_file.h"
 #include "load/taxonomies.h"
 #include "model/page_list.h"
+#include "text/plain_text.h"
 
 namespace fs = std::filesystem;
 
@@ -81,6 +82,7 @@ LanguageSite load_language_tree(const LoadOptions& o, const std::string& code, c
   LanguageSite ls;
   ls.lang = load_language(data / (code + ".toml"), errors);
   ls.instructions_html = instructions_html(ls.lang);
+  ls.instructions_plain = plain_text(ls.instructions_html);
   if (ls.lang.code != code && !ls.lang.code.empty())
     errors.push_back((data / (code + ".toml")).string() + ": code must be '" + code + "'");
   std::map<std::string, std::string> slugs;

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "text/html.h"
-#include "utf8/utf8_encode.h"
+#include "text/plain_text.h"
 
 // libmd4c-html's table of named character references, the one its own HTML
 // renderer decodes by: the library exports it without declaring it in a
@@ -21,13 +21,6 @@ const Md4cEntity* entity_lookup(const char* name, std::size_t name_size);
 namespace lumaroc::site {
 
 namespace {
-
-// A code point as md4c's renderer encodes it: 0 and values past U+10FFFF
-// become U+FFFD; surrogates are encoded as they are.
-void append_code_point(std::string& out, unsigned cp) {
-  if (cp == 0 || cp > 0x10FFFF) out += kReplacementCharacter;
-  else text::append_utf8(out, static_cast<char32_t>(cp));
-}
 
 unsigned hex_value(char c) {
   if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
@@ -64,13 +57,13 @@ std::optional<std::string> decode_reference(std::string_view ref) {
     unsigned cp = 0;
     for (std::size_t i = hex ? 3 : 2; i + 1 < ref.size(); ++i)
       cp = hex ? 16 * cp + hex_value(ref[i]) : 10 * cp + static_cast<unsigned>(ref[i] - '0');
-    append_code_point(out, cp);
+    append_referenced(out, cp);
     return out;
   }
   const auto* e = entity_lookup(ref.data(), ref.size());
   if (!e) return std::nullopt;
-  append_code_point(out, e->codepoints[0]);
-  if (e->codepoints[1]) append_code_point(out, e->codepoints[1]);
+  append_referenced(out, e->codepoints[0]);
+  if (e->codepoints[1]) append_referenced(out, e->codepoints[1]);
   return out;
 }
 

@@ -11,13 +11,11 @@
 
 namespace lumaroc::site {
 
-// What stands for a NUL character, and for a reference to code point 0 or
-// one past U+10FFFF.
-inline constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
-
 // The characters a reference the parser reported stands for ("&#x4E09;",
 // "&copy;"), or nothing when its name is unknown. The parser has checked
-// the form: digits of a numeric one fit.
+// the form: digits of a numeric one fit. A reference to no character is
+// U+FFFD (append_referenced): md4c's renderer agrees for 0 and values past
+// U+10FFFF but writes a surrogate's ill-formed bytes.
 std::optional<std::string> decode_reference(std::string_view ref);
 
 // Escaped text as md4c's renderer writes it: without NUL bytes (the parser

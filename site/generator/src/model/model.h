@@ -123,6 +123,7 @@ struct LanguageSite {
   std::vector<Monograph> monographs;  // order-number order
   std::vector<Taxonomy> taxonomies;   // tags, categories, series
   std::string instructions_html;      // the instructions page's content
+  std::string instructions_plain;     // and its plain text (page data, search index)
   // Every page: home, sections, monographs, each taxonomy followed by its
   // terms, archives, instructions, search, not found.
   std::vector<SitePage> pages;

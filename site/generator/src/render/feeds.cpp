@@ -1,4 +1,4 @@
-// RSS feeds, sitemaps, the robots file and the JSON page indexes.
+// RSS feeds and the JSON page indexes; see feeds.h.
 #include "render/feeds.h"
 
 #include <nlohmann/json.hpp>
@@ -10,15 +10,12 @@
 #include "model/urls.h"
 #include "text/html.h"
 #include "text/links.h"
-#include "text/plain_text.h"
 
 namespace lumaroc::site {
 
 namespace {
 
 using json = nlohmann::ordered_json;
-
-const char* kXmlDecl = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n";
 
 struct Item {
   std::string title;
@@ -32,7 +29,7 @@ std::string feed(const Site& site, const LanguageSite& ls, const std::string& li
   const auto& s = site.settings;
   const bool home = list_title.empty();
   Xml x;
-  x.raw(kXmlDecl);
+  x.raw(Xml::kDeclaration);
   x.open("rss", {{"version", "2.0"}, {"xmlns:atom", "http://www.w3.org/2005/Atom"},
                  {"xmlns:content", "http://purl.org/rss/1.0/modules/content/"}}).nl();
   x.open("channel").nl();
@@ -79,30 +76,11 @@ std::string json_index(const LanguageSite& ls) {
       const auto& m = *p.monograph;
       arr.push_back({{"content", m.plain}, {"permalink", encode_link(p.url)}, {"summary", m.summary}, {"title", m.title}});
     } else if (p.kind == PageKind::instructions) {
-      arr.push_back({{"content", plain_text(ls.instructions_html)}, {"permalink", encode_link(p.url)},
+      arr.push_back({{"content", ls.instructions_plain}, {"permalink", encode_link(p.url)},
                      {"summary", "instructions"}, {"title", ls.lang.label("instructions")}});
     }
   }
   return markup_safe_json(arr);
-}
-
-// A language's sitemap: every page but the not-found page, with its date
-// and, for pages with a twin, the address in each language.
-std::string sitemap(const Site& site, const LanguageSite& ls) {
-  Xml x;
-  x.raw(kXmlDecl);
-  x.open("urlset", {{"xmlns", "http://www.sitemaps.org/schemas/sitemap/0.9"}, {"xmlns:xhtml", "http://www.w3.org/1999/xhtml"}}).nl();
-  for (const auto& p : ls.pages) {
-    if (p.kind == PageKind::not_found) continue;
-    x.open("url").nl().element("loc", {}, encode_link(p.url)).nl();
-    if (p.lastmod) x.element("lastmod", {}, iso8601(p.lastmod)).nl();
-    if (p.twin)
-      for (const auto& c : site.settings.languages)
-        x.empty("xhtml:link", {{"rel", "alternate"}, {"hreflang", c}, {"href", encode_link(twin_url(p, ls.lang.code, c))}}).nl();
-    x.close("url").nl();
-  }
-  x.close("urlset").nl();
-  return x.take();
 }
 
 // The home feed: the monographs, then the undated instructions page.
@@ -142,9 +120,6 @@ std::string taxonomy_feed(const Site& site, const LanguageSite& ls, const SitePa
 }  // namespace
 
 void render_feeds(const Site& site, OutputTree& out) {
-  Xml index;
-  index.raw(kXmlDecl);
-  index.open("sitemapindex", {{"xmlns", "http://www.sitemaps.org/schemas/sitemap/0.9"}}).nl();
   for (const auto& ls : site.languages) {
     const auto& code = ls.lang.code;
     for (const auto& p : ls.pages) {
@@ -160,16 +135,7 @@ void render_feeds(const Site& site, OutputTree& out) {
         default: break;
       }
     }
-    out[code + "/sitemap.xml"] = sitemap(site, ls);
-
-    index.open("sitemap").nl().element("loc", {}, "/" + code + "/sitemap.xml").nl();
-    // The home page comes first; its date is the newest monograph's.
-    if (const auto n = ls.pages.front().lastmod) index.element("lastmod", {}, iso8601(n)).nl();
-    index.close("sitemap").nl();
   }
-  index.close("sitemapindex").nl();
-  out["sitemap.xml"] = index.take();
-  out["robots.txt"] = "User-agent: *\nDisallow:\nSitemap: /sitemap.xml\n";
 }
 
 }  // namespace lumaroc::site

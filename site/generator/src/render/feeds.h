@@ -1,4 +1,4 @@
-// The feeds, sitemaps, JSON indexes and robots.txt.
+// The RSS feeds and the JSON page indexes.
 #pragma once
 
 #include "model/model.h"

@@ -57,6 +57,8 @@ class Html : public MarkupWriter<Html> {
 class Xml : public MarkupWriter<Xml> {
  public:
   static constexpr std::string_view kVoidEnd = "/>";
+  // What opens every feed and sitemap.
+  static constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n";
 };
 
 extern template class MarkupWriter<Html>;

@@ -2,6 +2,8 @@
 #include "text/plain_text.h"
 
 #include <cctype>
+#include <charconv>
+#include <optional>
 
 #include "utf8/utf8_encode.h"
 #include "text/words.h"
@@ -9,6 +11,28 @@
 namespace lumaroc::site {
 
 using text::append_utf8;
+
+namespace {
+
+// The value of a numeric reference's name ("#x4E09", "#19977"), or nothing
+// when the name is not all digits after its "#" or "#x".
+std::optional<unsigned long> numeric_reference(std::string_view name) {
+  if (name.size() < 2 || name[0] != '#') return std::nullopt;
+  const bool hex = name[1] == 'x' || name[1] == 'X';
+  const auto digits = name.substr(hex ? 2 : 1);
+  unsigned long value = 0;
+  const auto* end = digits.data() + digits.size();
+  const auto [stop, ec] = std::from_chars(digits.data(), end, value, hex ? 16 : 10);
+  if (digits.empty() || ec != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+void append_referenced(std::string& out, unsigned long cp) {
+  if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) out += kReplacementCharacter;
+  else append_utf8(out, static_cast<char32_t>(cp));
+}
 
 std::string decode_entities(std::string_view s) {
   std::string out;
@@ -24,6 +48,11 @@ std::string decode_entities(std::string_view s) {
       continue;
     }
     const auto name = s.substr(i + 1, semi - i - 1);
+    if (const auto value = numeric_reference(name)) {
+      append_referenced(out, *value);
+      i = semi;
+      continue;
+    }
     char32_t cp = 0;
     if (name == "amp") cp = '&';
     else if (name == "lt") cp = '<';
@@ -31,14 +60,6 @@ std::string decode_entities(std::string_view s) {
     else if (name == "quot") cp = '"';
     else if (name == "apos") cp = '\'';
     else if (name == "nbsp") cp = 0xA0;
-    else if (name.size() > 1 && name[0] == '#') {
-      const bool hex = name[1] == 'x' || name[1] == 'X';
-      try {
-        cp = static_cast<char32_t>(std::stoul(std::string(name.substr(hex ? 2 : 1)), nullptr, hex ? 16 : 10));
-      } catch (...) {
-        cp = 0;
-      }
-    }
     if (cp == 0) {
       out += '&';
       continue;

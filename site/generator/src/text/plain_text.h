@@ -43,4 +43,11 @@ std::string reduce_math(std::string_view text);
 // Decodes character references (named basics and numeric).
 std::string decode_entities(std::string_view s);
 
+// What stands for a NUL character and for a reference to no character.
+inline constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+// Appends the character a numeric reference to `cp` stands for, as HTML
+// reads it: U+FFFD for 0, a surrogate or a value past U+10FFFF.
+void append_referenced(std::string& out, unsigned long cp);
+
 }  // namespace lumaroc::site
