@@ -203,7 +203,10 @@ class GtkBackend final : public App::Backend,
 
     // The web view first, and its start page loading before the window is
     // built: the web process starts while GTK builds and shows the window,
-    // not after.
+    // not after. The root page then finishes while the window is still
+    // coming up, and the engine starts its redirect some 5 ms later than it
+    // would once the window is shown (from file:// as well), but the home
+    // page paints as soon as with the load after the window.
     GObjectPtr<WebKitUserContentManager> manager =
         GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
     add_engine_style(manager.get());
