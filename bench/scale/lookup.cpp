@@ -2,8 +2,8 @@
 // linked in, for the scale benchmark: the first answer for ADDRESS in a
 // fresh process, then the median of the same answer repeated. Before its
 // clock it takes the reader's start step, reading the lookup tables in (the
-// reader does so on a thread of its own at start); the stream's pages are
-// still untouched.
+// reader does so on a thread of its own at start, and so does this
+// program); the stream's pages are still untouched.
 //   lumaroc-scale-lookup ADDRESS
 // prints "prefault_us P", "prefault_faults F" and "prefault_kib K" (the start
 // step), "cold_us X", "cold_faults N" (page faults of the first answer) and
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include <sys/resource.h>
@@ -35,7 +36,10 @@ int main(int argc, char** argv) {
   };
   long faults_before = faults();
   auto t0 = clock::now();
-  const std::size_t prefault_bytes = lumaroc::bundle::prefault_lookup(lumaroc::bundle::compiled_table());
+  // On a thread of its own, as in the reader: its allocations then come
+  // from another heap arena than the answer's, which they would warm.
+  std::size_t prefault_bytes = 0;
+  std::thread([&] { prefault_bytes = lumaroc::bundle::prefault_lookup(lumaroc::bundle::compiled_table()); }).join();
   const double prefault = us(clock::now() - t0);
   const long prefault_faults = faults() - faults_before;
 
