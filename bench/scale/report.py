@@ -47,6 +47,8 @@ for c in sizes:
     f["lookup_cold_us"] = statistics.median(lookups["cold_us"])
     f["lookup_cold_faults"] = statistics.median(lookups["cold_faults"])
     f["lookup_warm_us"] = statistics.median(lookups["warm_us"])
+    f["prefault_us"] = statistics.median(lookups["prefault_us"])
+    f["prefault_kib"] = statistics.median(lookups["prefault_kib"])
 
 for line in open(os.path.join(scratch, "first_paint.txt")):
     k, c, v = line.split()
@@ -76,6 +78,8 @@ ROWS = [("monographs", "monographs", 1, "{:.0f}"),
         ("index_bytes", "search index (MiB)", 1 << 20, "{:.2f}"),
         ("first_paint_ms", "start to first paint (ms)", 1, "{:.0f}"),
         ("memory_after_load_kib", "memory after load (MiB)", 1024, "{:.1f}"),
+        ("prefault_us", "start step, lookup tables read in (µs)", 1, "{:.0f}"),
+        ("prefault_kib", "lookup tables read in (KiB)", 1, "{:.0f}"),
         ("lookup_cold_us", "cold lookup (µs)", 1, "{:.1f}"),
         ("lookup_cold_faults", "page faults of the cold lookup", 1, "{:.0f}"),
         ("lookup_warm_us", "warm lookup (µs)", 1, "{:.2f}"),
@@ -98,6 +102,7 @@ for c in sizes:
     print(f"figure scale_{c}x_executable = {f['executable_bytes'] / (1 << 20):.1f} MiB")
     print(f"figure scale_{c}x_index = {f['index_bytes'] / (1 << 20):.2f} MiB")
     print(f"figure scale_{c}x_first_paint = {f['first_paint_ms']:.0f} ms")
+    print(f"figure scale_{c}x_lookup_tables_read_in = {f['prefault_us']:.0f} µs")
     print(f"figure scale_{c}x_search_pause = {f['search_pause_ms']:.0f} ms")
     print(f"figure scale_{c}x_search_engine_common_later = {f['search_common_ms']:.0f} ms")
 

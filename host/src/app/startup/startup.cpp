@@ -1,17 +1,20 @@
 // Start-up: builder (setup step, managed FullscreenState, command
-// dispatcher), the compiled-in context on its own thread, the application,
-// the event loop.
+// dispatcher), the compiled-in context on its own thread, the bundle's lookup
+// tables read in on another, the application, the event loop.
 #include "app/startup/startup.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "app/commands/command_dispatcher.h"
 #include "app/commands/command_table.h"
 #include "app/fullscreen/fullscreen_state.h"
 #include "app/startup/compiled_context.h"
 #include "app/startup/context_thread.h"
+#include "bundle/packed_tables.h"
+#include "bundle/prefault.h"
 #include "shell/api/app.h"
 
 namespace lumaroc {
@@ -35,6 +38,12 @@ void run() {
   builder.invoke_handler([](shell::InvokeRequest& request, shell::Runtime& runtime) {
     return dispatch_command(host_commands(), request, runtime);
   });
+
+  // The first answers should not wait on page faults across the bundle's
+  // lookup tables, which grow with the collection: read them in beside the
+  // context build and the window's start. Detached: it only reads constant
+  // data and has nothing to hand back.
+  std::thread([] { bundle::prefault_lookup(bundle::compiled_table()); }).detach();
 
   const ContextOutcome outcome = build_context_on_thread(&compiled_context);
   if (const auto* failed = std::get_if<ContextThreadFailed>(&outcome)) {
