@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "app/commands/command_dispatcher.h"
@@ -41,9 +42,14 @@ void run() {
 
   // The first answers should not wait on page faults across the bundle's
   // lookup tables, which grow with the collection: read them in beside the
-  // context build and the window's start. Detached: it only reads constant
-  // data and has nothing to hand back.
-  std::thread([] { bundle::prefault_lookup(bundle::compiled_table()); }).detach();
+  // context build and the window's start. It only reads constant data and
+  // hands nothing back; a system that refuses the thread only loses the head
+  // start, so that is no start-up failure.
+  std::jthread prefault;
+  try {
+    prefault = std::jthread([] { bundle::prefault_lookup(bundle::compiled_table()); });
+  } catch (const std::system_error&) {
+  }
 
   const ContextOutcome outcome = build_context_on_thread(&compiled_context);
   if (const auto* failed = std::get_if<ContextThreadFailed>(&outcome)) {
